@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/email_batch.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The one document of the program: the addresses collected since start-up or
+// the last New, each once, in the order they were added (until a sort).
+
+// Slot 0 holds "" exactly when the list is empty; otherwise every slot holds one address.
+extern std::vector<std::string> g_emails;
+// Number of addresses added since start-up or the last New.
+extern std::int32_t g_total;
+
+// The list text box as the list sees it. Texts use CR LF line ends.
+class list_box {
+public:
+    virtual ~list_box() = default;
+    virtual void set_text(std::string_view text) = 0;
+    virtual void append_text(std::string_view text) = 0;
+};
+
+// Makes box the text box that merges and New write to; nullptr writes nowhere.
+void set_list_box(list_box* box);
+
+// The empty state: one slot holding "", total 0. Writes no text box.
+void reset_list();
+// New: empties the text box, then the list as reset_list does.
+void new_list();
+
+// The merge: counts every address in found; appends each one not yet listed to
+// g_emails, to the text box (in one append per call) and to g_total and added.
+void add_emails(const email_batch& emails, std::int32_t& found, std::int32_t& added);
+void add_emails(const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added);
+
+// Puts a reordering of g_emails (as sort_emails returns it) in its place.
+void replace_emails(std::vector<std::string> reordered);
+
+// "<found> Email Address found, <added> added, <dup> duplicated.        Total: <total>"
+std::string status_summary(std::int32_t found, std::int32_t added, std::int32_t total);
+// "Total: <total>", the status text after a sort.
+std::string total_text(std::int32_t total);
+// Every slot followed by CR LF: the text Copy puts on the clipboard.
+std::string copy_text(const std::vector<std::string>& emails);
+// The text display_all_emails writes: every slot, the empty one too, followed by CR LF.
+std::string display_text(const std::vector<std::string>& emails);
+// How many slots display_all_emails must announce with its "it's !!!" message.
+std::size_t empty_slot_count(const std::vector<std::string>& emails);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/email_batch.h"
+
+#include <string>
+#include <string_view>
+
+// Scans a text handed over in consecutive chunks of any sizes and finds exactly
+// what extract_emails finds in the whole text, in the same order. It keeps only
+// the unfinished run of address characters at the end of the last chunk, so its
+// memory is bounded by the chunk size plus the longest such run.
+class chunk_scanner {
+public:
+    // Appends to out every address that the text so far settles.
+    void feed(std::string_view chunk, email_batch& out);
+    // Ends the text: appends the address still open at its end, if any, and starts afresh.
+    void finish(email_batch& out);
+    // Forgets everything fed so far.
+    void reset() noexcept;
+
+private:
+    std::string m_carry;
+};

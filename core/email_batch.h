@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The addresses of one scan, stored back to back in one buffer so that a scan
+// allocates nothing per address. Addresses are ASCII, so 8-bit storage holds
+// them exactly whatever the text they came from.
+class email_batch {
+public:
+    void push(std::string_view address) {
+        m_data.append(address);
+        m_ends.push_back(m_data.size());
+    }
+    void clear() noexcept {
+        m_data.clear();
+        m_ends.clear();
+    }
+    std::size_t size() const noexcept { return m_ends.size(); }
+    bool empty() const noexcept { return m_ends.empty(); }
+    std::string_view operator[](std::size_t i) const noexcept {
+        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_data).substr(begin, m_ends[i] - begin);
+    }
+
+private:
+    std::string m_data;
+    std::vector<std::size_t> m_ends; // m_ends[i] is one past the end of address i in m_data
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <Qt>
+
+class QString;
+class QWidget;
+
+// Set by the key-down of a filtered box and read by the key-press that follows
+// it: true when the character of that key must not reach the box. One flag is
+// shared by every filtered box of every window.
+extern bool g_block_key;
+
+// True when the key produces a character: printable keys, Enter, Backspace,
+// Esc and Ctrl with a letter; not arrows, Home, End, Page Up/Down, Delete,
+// Insert, function keys or modifiers alone.
+bool key_produces_character(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
+// Makes box refuse every key that produces a character, except the one that
+// Ctrl+C produces, so the box can be read and copied from but not typed into.
+void install_key_filter(QWidget* box);
