@@ -1,0 +1,26 @@
+# Installs the build into a fresh prefix and checks that a desktop would list
+# the program: the executable, a valid menu entry and the icon in hicolor.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+foreach(f bin/ozra_email_extractor
+          share/applications/ozra_email_extractor.desktop
+          share/icons/hicolor/scalable/apps/ozra_email_extractor.svg)
+    if(NOT EXISTS ${PREFIX}/${f})
+        message(FATAL_ERROR "missing after install: ${f}")
+    endif()
+endforeach()
+execute_process(COMMAND ${VALIDATE} ${PREFIX}/share/applications/ozra_email_extractor.desktop
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "desktop-file-validate: ${out}")
+endif()
+file(STRINGS ${PREFIX}/share/applications/ozra_email_extractor.desktop entry)
+foreach(line "Name=Ozra Email Address Extractor" "Categories=Utility;" "Exec=ozra_email_extractor" "Icon=ozra_email_extractor")
+    list(FIND entry "${line}" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "the menu entry lacks: ${line}")
+    endif()
+endforeach()

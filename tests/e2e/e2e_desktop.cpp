@@ -1,0 +1,129 @@
+#include "tests/e2e/x_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+const QString k_program = QStringLiteral(OZRA_PROGRAM);
+const QString k_title = QStringLiteral("Ozra Email Address Extractor");
+
+// Seven addresses, five of them distinct: the typical harvest of a copied page.
+const QString k_page = QStringLiteral("Contact ann@example.com or bob.smith@mail.example.org today.\n"
+                                      "Sales: sales@shop.example; support@shop.example (ann@example.com)\n"
+                                      "Old: x_y-z@old.example.net, bob.smith@mail.example.org\n");
+const QStringList k_page_list = {QStringLiteral("ann@example.com"), QStringLiteral("bob.smith@mail.example.org"),
+                                 QStringLiteral("sales@shop.example"), QStringLiteral("support@shop.example"),
+                                 QStringLiteral("x_y-z@old.example.net")};
+
+QByteArray crlf_lines(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += line.toLatin1() + "\r\n";
+    }
+    return out;
+}
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+#define REQUIRE(session, condition) QVERIFY2((condition), qPrintable((session).why()))
+
+class e2e_desktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clipboard_run_and_copy();
+    void save_as_new_and_existing();
+    void file_run_through_both_dialogs();
+    void exit_says_farewell_and_ends();
+
+private:
+    static QString te_text(x_session& x) {
+        const auto te = x.node(QStringLiteral("text"), QStringLiteral("Email address list"));
+        return te ? te->value(QStringLiteral("text")).toString() : QStringLiteral("<no list box>");
+    }
+};
+
+void e2e_desktop::clipboard_run_and_copy() {
+    x_session x;
+    REQUIRE(x, x.start_server());
+    REQUIRE(x, x.start_program(k_program));
+    REQUIRE(x, x.set_clipboard(k_page));
+
+    REQUIRE(x, x.send_keys({QStringLiteral("ctrl+v")}));
+    REQUIRE(x, x.wait_for(QStringLiteral("status bar"),
+                          QStringLiteral("7 Email Address found, 5 added, 2 duplicated.        Total: 5"), 15));
+    QCOMPARE(te_text(x), k_page_list.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+
+    // The same clipboard again: everything is a duplicate now.
+    REQUIRE(x, x.send_keys({QStringLiteral("ctrl+v")}));
+    REQUIRE(x, x.wait_for(QStringLiteral("status bar"),
+                          QStringLiteral("7 Email Address found, 0 added, 7 duplicated.        Total: 5"), 15));
+
+    REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("Edit")));
+    REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("Copy")));
+    QTRY_COMPARE_WITH_TIMEOUT(x.read_clipboard().value_or(QString()).toLatin1(), crlf_lines(k_page_list), 10000);
+}
+
+void e2e_desktop::save_as_new_and_existing() {
+    x_session x;
+    REQUIRE(x, x.start_server());
+    REQUIRE(x, x.start_program(k_program));
+    REQUIRE(x, x.set_clipboard(QStringLiteral("one@a.example two@b.example")));
+    REQUIRE(x, x.send_keys({QStringLiteral("ctrl+v")}));
+    REQUIRE(x, x.wait_for(QStringLiteral("status bar"),
+                          QStringLiteral("2 Email Address found, 2 added, 0 duplicated.        Total: 2"), 15));
+
+    const QString target = x.home() + QStringLiteral("/list.txt");
+    REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("File")));
+    REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("Save Email Address As...")));
+    REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("Save to..."), 15));
+    REQUIRE(x, x.type_text(target));
+    REQUIRE(x, x.send_keys({QStringLiteral("Return")}));
+    QTRY_COMPARE_WITH_TIMEOUT(read_file(target), QByteArray("one@a.example\r\ntwo@b.example\r\n"), 10000);
+
+    // A third address, then Save As over the same file: the overwrite question, answered Yes.
+    REQUIRE(x, x.set_clipboard(QStringLiteral("three@c.example")));
+    REQUIRE(x, x.send_keys({QStringLiteral("ctrl+v")}));
+    REQUIRE(x, x.wait_for(QStringLiteral("status bar"),
+                          QStringLiteral("1 Email Address found, 1 added, 0 duplicated.        Total: 3"), 15));
+    REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("File")));
+    REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("Save Email Address As...")));
+    REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("Save to..."), 15));
+    REQUIRE(x, x.type_text(target));
+    REQUIRE(x, x.send_keys({QStringLiteral("Return")}));
+    REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("File Exists"), 15));
+    QCOMPARE(read_file(target), QByteArray("one@a.example\r\ntwo@b.example\r\n"));
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("Yes")));
+    QTRY_COMPARE_WITH_TIMEOUT(read_file(target), QByteArray("one@a.example\r\ntwo@b.example\r\nthree@c.example\r\n"),
+                              10000);
+}
+
+void e2e_desktop::file_run_through_both_dialogs() {
+    QSKIP("waits for the dialogs");
+}
+
+void e2e_desktop::exit_says_farewell_and_ends() {
+    x_session x;
+    REQUIRE(x, x.start_server());
+    REQUIRE(x, x.start_program(k_program));
+    REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("File")));
+    REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("Exit")));
+    REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("Thank you"), 15));
+    QVERIFY2(x.wait_for_exit(0) == std::nullopt, "the program ended before the farewell message was dismissed");
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("OK")));
+    const std::optional<int> code = x.wait_for_exit(10);
+    QVERIFY2(code.has_value(), "the program was still running 10 s after the farewell message");
+    QCOMPARE(*code, 0);
+}
+
+QTEST_GUILESS_MAIN(e2e_desktop)
+#include "e2e_desktop.moc"
