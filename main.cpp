@@ -1,11 +1,23 @@
+#include "platform/clipboard.h"
+#include "platform/event_pump.h"
+#include "platform/modal_ui.h"
+#include "platform/settings_store.h"
+#include "ui/main_form/main_form.h"
+#include "ui/main_form/main_form_icons.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ozra Email Address Extractor"));
-    window.show();
+    QGuiApplication::setDesktopFileName(QStringLiteral("ozra_email_extractor"));
+    QApplication::setWindowIcon(application_icon());
+
+    qt_modal_ui ui;
+    qt_clipboard clip;
+    qt_event_pump pump;
+    qt_settings_store settings;
+    main_form form({ui, clip, pump, settings, [] { QCoreApplication::exit(0); }});
+    form.show();
     return QApplication::exec();
 }

@@ -19,5 +19,8 @@ public:
     void reset() noexcept;
 
 private:
+    // The unsettled end of the text so far: a run of address characters, or a run, the
+    // one "@" at m_at and the run after it (then the run before m_at is never empty).
     std::string m_carry;
+    std::size_t m_at = std::string::npos;
 };

@@ -15,6 +15,25 @@ public:
         m_data.append(address);
         m_ends.push_back(m_data.size());
     }
+    // Appends head and tail joined as one address (the two halves of an address split across two buffers).
+    void push(std::string_view head, std::string_view tail) {
+        m_data.append(head);
+        m_data.append(tail);
+        m_ends.push_back(m_data.size());
+    }
+    // Appends a 16-bit address; it holds only ASCII, so each unit narrows to one byte exactly.
+    void push_narrow(std::u16string_view address) {
+        const std::size_t begin = m_data.size();
+        m_data.resize(begin + address.size());
+        for (std::size_t i = 0; i < address.size(); ++i) {
+            m_data[begin + i] = static_cast<char>(address[i]);
+        }
+        m_ends.push_back(m_data.size());
+    }
+    void reserve(std::size_t addresses, std::size_t bytes) {
+        m_ends.reserve(addresses);
+        m_data.reserve(bytes);
+    }
     void clear() noexcept {
         m_data.clear();
         m_ends.clear();

@@ -20,6 +20,16 @@ bool wildcard_match(std::string_view name, std::string_view pattern);
 // the file system lists them; empty when the folder cannot be read.
 std::vector<std::string> list_names(const std::string& folder, std::string_view pattern, listing_mode mode);
 
+// One reading of a folder for a tree walk: the files that match pattern and every
+// sub-folder whatever its name (never a link to one), each in listing order.
+struct folder_entries {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+};
+
+// Replaces out with the entries of folder; false (and out empty) when the folder cannot be read.
+bool list_folder(const std::string& folder, std::string_view pattern, folder_entries& out);
+
 // True when path names a regular file (a link to one included).
 bool is_file(const std::string& path);
 // True when path names a folder (a link to one included).

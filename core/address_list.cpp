@@ -1,0 +1,167 @@
+#include "core/address_list.h"
+
+#include <absl/container/flat_hash_set.h>
+
+#include <algorithm>
+#include <limits>
+
+std::vector<std::string> g_emails{std::string()};
+std::int32_t g_total = 0;
+
+namespace {
+
+list_box* g_box = nullptr;
+
+// Every address of g_emails, for O(1) membership during a merge. Invariant: it holds
+// exactly the non-empty slots of g_emails. Only reset_list, new_list, add_emails and
+// replace_emails change g_emails; anything else that writes it is caught by the size
+// check in add_emails, which then rebuilds the index.
+absl::flat_hash_set<std::string> g_index;
+
+// Reused by every merge so that appending to the text box allocates nothing once warm.
+std::string g_appended;
+
+std::size_t listed_count() noexcept {
+    return g_emails.size() == 1 && g_emails[0].empty() ? 0 : g_emails.size();
+}
+
+void rebuild_index() {
+    g_index.clear();
+    for (const std::string& s : g_emails) {
+        if (!s.empty()) {
+            g_index.insert(s);
+        }
+    }
+}
+
+// Adds address to the index unless it is there; true when it was new. The string is
+// built only for a new address, never for a lookup.
+bool insert_new(std::string_view address) {
+    bool inserted = false;
+    // This abseil build has its own string_view type, which the set's transparent hash takes.
+    g_index.lazy_emplace(absl::string_view(address.data(), address.size()), [&](const auto& construct) {
+        inserted = true;
+        construct(address);
+    });
+    return inserted;
+}
+
+// The counters are 32-bit but a file run of several gigabytes can find more addresses
+// than that; they stop at the largest value instead of wrapping round to negative.
+void count_up(std::int32_t& counter) noexcept {
+    if (counter < std::numeric_limits<std::int32_t>::max()) {
+        ++counter;
+    }
+}
+
+template <class Batch> void merge(const Batch& emails, std::int32_t& found, std::int32_t& added) {
+    if (g_emails.empty()) {
+        g_emails.emplace_back();
+    }
+    if (g_index.size() != listed_count()) {
+        rebuild_index();
+    }
+    g_appended.clear();
+    for (std::size_t i = 0; i < emails.size(); ++i) {
+        const std::string_view address = emails[i];
+        count_up(found);
+        // An empty text is no address and would break the one-empty-slot rule.
+        if (address.empty() || !insert_new(address)) {
+            continue;
+        }
+        if (listed_count() == 0) {
+            g_emails[0] = address;
+        } else {
+            g_emails.emplace_back(address);
+        }
+        if (g_box != nullptr) {
+            g_appended.append(address);
+            g_appended.append("\r\n");
+        }
+        count_up(g_total);
+        count_up(added);
+    }
+    if (g_box != nullptr && !g_appended.empty()) {
+        g_box->append_text(g_appended);
+    }
+}
+
+void append_number(std::string& s, std::int64_t n) {
+    s.append(std::to_string(n));
+}
+
+} // namespace
+
+void set_list_box(list_box* box) {
+    g_box = box;
+}
+
+void reset_list() {
+    g_emails.assign(1, std::string());
+    g_index.clear();
+    g_total = 0;
+}
+
+void new_list() {
+    if (g_box != nullptr) {
+        g_box->set_text("");
+    }
+    g_total = 0;
+    g_emails.assign(1, std::string());
+    g_index.clear();
+}
+
+void add_emails(const email_batch& emails, std::int32_t& found, std::int32_t& added) {
+    merge(emails, found, added);
+}
+
+void add_emails(const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added) {
+    merge(emails, found, added);
+}
+
+void replace_emails(std::vector<std::string> reordered) {
+    g_emails = std::move(reordered);
+    if (g_emails.empty()) {
+        g_emails.emplace_back();
+    }
+    rebuild_index();
+}
+
+std::string status_summary(std::int32_t found, std::int32_t added, std::int32_t total) {
+    std::string s;
+    append_number(s, found);
+    s.append(" Email Address found, ");
+    append_number(s, added);
+    s.append(" added, ");
+    append_number(s, static_cast<std::int64_t>(found) - added);
+    s.append(" duplicated.        Total: ");
+    append_number(s, total);
+    return s;
+}
+
+std::string total_text(std::int32_t total) {
+    return "Total: " + std::to_string(total);
+}
+
+std::string copy_text(const std::vector<std::string>& emails) {
+    return display_text(emails);
+}
+
+std::string display_text(const std::vector<std::string>& emails) {
+    std::size_t size = 0;
+    for (const std::string& s : emails) {
+        size += s.size() + 2;
+    }
+    std::string text;
+    text.reserve(size);
+    for (const std::string& s : emails) {
+        text.append(s);
+        text.append("\r\n");
+    }
+    return text;
+}
+
+std::size_t empty_slot_count(const std::vector<std::string>& emails) {
+    return static_cast<std::size_t>(
+        std::count_if(emails.begin(), emails.end(), [](const std::string& s) { return s.empty(); }));
+}

@@ -1,0 +1,78 @@
+#include "core/chunk_scanner.h"
+
+#include "core/scan_core.h"
+
+namespace {
+
+std::size_t run_end(std::string_view s, std::size_t from) noexcept {
+    while (from < s.size() && scan_core::is_address_char(s[from])) {
+        ++from;
+    }
+    return from;
+}
+
+} // namespace
+
+// Only the carry is ever copied; every chunk is scanned where it lies, so a file run
+// costs one pass over its bytes.
+void chunk_scanner::feed(std::string_view chunk, email_batch& out) {
+    std::size_t from = 0;
+    if (!m_carry.empty()) {
+        const std::size_t stop = run_end(chunk, 0);
+        if (stop == chunk.size()) {
+            m_carry.append(chunk);
+            return;
+        }
+        // chunk[stop] ends the carried run, so the open "@" is settled now.
+        const std::string_view carry(m_carry);
+        std::string_view before = carry;
+        if (m_at != std::string::npos) {
+            if (m_at + 1 < carry.size() || stop > 0) {
+                out.push(carry, chunk.substr(0, stop));
+            }
+            before = carry.substr(m_at + 1);
+        }
+        if (chunk[stop] == '@') {
+            // This "@" has its left run in the carry and the chunk's head.
+            const std::size_t last = run_end(chunk, stop + 1);
+            const bool has_left = !before.empty() || stop > 0;
+            if (last == chunk.size()) {
+                if (has_left) {
+                    const std::size_t at = before.size() + stop;
+                    m_carry.erase(0, carry.size() - before.size());
+                    m_carry.append(chunk);
+                    m_at = at;
+                } else {
+                    m_carry.assign(chunk.substr(stop + 1));
+                    m_at = std::string::npos;
+                }
+                return;
+            }
+            if (has_left && last > stop + 1) {
+                out.push(before, chunk.substr(0, last));
+            }
+        }
+        from = stop + 1;
+        m_carry.clear();
+        m_at = std::string::npos;
+    }
+    const std::string_view rest = chunk.substr(from);
+    const scan_core::open_tail tail =
+        scan_core::scan(rest.data(), rest.data() + rest.size(), true, [&out](const char* first, const char* last) {
+            out.push(std::string_view(first, static_cast<std::size_t>(last - first)));
+        });
+    m_carry.assign(rest.substr(tail.begin));
+    m_at = tail.at == scan_core::npos ? std::string::npos : tail.at - tail.begin;
+}
+
+void chunk_scanner::finish(email_batch& out) {
+    if (m_at != std::string::npos && m_at + 1 < m_carry.size()) {
+        out.push(m_carry);
+    }
+    reset();
+}
+
+void chunk_scanner::reset() noexcept {
+    m_carry.clear();
+    m_at = std::string::npos;
+}

@@ -1,0 +1,120 @@
+#include "core/module1.h"
+
+#include "core/scan_core.h"
+
+#include <algorithm>
+
+namespace module1 {
+
+bool is_email_char(char16_t c) noexcept {
+    return scan_core::is_address_char(c);
+}
+
+bool is_email_char(char c) noexcept {
+    return scan_core::is_address_char(c);
+}
+
+void extract_emails(std::u16string_view text, email_batch& out) {
+    const char16_t* data = text.data();
+    scan_core::scan(data, data + text.size(), false, [&out](const char16_t* first, const char16_t* last) {
+        out.push_narrow(std::u16string_view(first, static_cast<std::size_t>(last - first)));
+    });
+}
+
+void extract_emails(std::string_view text, email_batch& out) {
+    const char* data = text.data();
+    scan_core::scan(data, data + text.size(), false, [&out](const char* first, const char* last) {
+        out.push(std::string_view(first, static_cast<std::size_t>(last - first)));
+    });
+}
+
+namespace {
+
+std::vector<std::string> to_vector(const email_batch& batch) {
+    std::vector<std::string> result;
+    result.reserve(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        result.emplace_back(batch[i]);
+    }
+    return result;
+}
+
+// The key that sort mode picks, as a view into s.
+std::string_view sort_key(std::string_view s, std::int32_t mode) noexcept {
+    const std::size_t at = s.find('@');
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    return mode == 0 ? s.substr(0, at + 1) : s.substr(at + 1);
+}
+
+// Sort entry: the key's first eight bytes, big-endian and zero-padded, decide most
+// comparisons without touching the strings; the full key settles equal prefixes.
+struct keyed {
+    std::uint64_t prefix;
+    std::string_view key;
+    std::uint32_t index;
+};
+
+std::uint64_t key_prefix(std::string_view key) noexcept {
+    std::uint64_t prefix = 0;
+    const std::size_t n = std::min<std::size_t>(key.size(), 8);
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix = (prefix << 8) | (i < n ? static_cast<unsigned char>(key[i]) : 0U);
+    }
+    return prefix;
+}
+
+bool key_less(const keyed& a, const keyed& b) noexcept {
+    if (a.prefix != b.prefix) {
+        return a.prefix < b.prefix;
+    }
+    return a.key < b.key;
+}
+
+} // namespace
+
+std::vector<std::string> extract_emails(std::u16string_view text) {
+    email_batch batch;
+    extract_emails(text, batch);
+    return to_vector(batch);
+}
+
+std::vector<std::string> extract_emails(std::string_view text) {
+    email_batch batch;
+    extract_emails(text, batch);
+    return to_vector(batch);
+}
+
+bool is_in_list(const std::vector<std::string>& list, std::string_view s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+std::string get_user(std::string_view s) {
+    return std::string(sort_key(s, 0));
+}
+
+std::string get_server(std::string_view s) {
+    return std::string(sort_key(s, 1));
+}
+
+// Placing each text before every equal key already placed, as an insertion sort does,
+// reverses each run of equal keys; a stable sort of the reversed input gives that
+// same order in O(n log n).
+std::vector<std::string> sort_emails(const std::vector<std::string>& emails, std::int32_t mode) {
+    std::vector<keyed> entries;
+    entries.reserve(emails.size());
+    for (std::size_t i = emails.size(); i-- > 0;) {
+        const std::string_view key = sort_key(emails[i], mode);
+        entries.push_back({key_prefix(key), key, static_cast<std::uint32_t>(i)});
+    }
+    std::stable_sort(entries.begin(), entries.end(), key_less);
+    std::vector<std::string> sorted;
+    sorted.reserve(emails.size());
+    for (const keyed& e : entries) {
+        sorted.push_back(emails[e.index]);
+    }
+    return sorted;
+}
+
+} // namespace module1

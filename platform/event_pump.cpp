@@ -1,0 +1,7 @@
+#include "platform/event_pump.h"
+
+#include <QCoreApplication>
+
+void qt_event_pump::pump() {
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,56 @@
+#include "platform/file_reader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+file_reader::file_reader() : m_buffer(std::make_unique_for_overwrite<char[]>(k_chunk_size)) {}
+
+file_reader::~file_reader() {
+    close();
+}
+
+bool file_reader::open(const std::string& path) {
+    close();
+    // O_NONBLOCK so that a FIFO put in the place of a listed file cannot hold the open;
+    // it is then refused by the type test below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    m_fd = fd;
+    return true;
+}
+
+std::optional<std::string_view> file_reader::next() {
+    if (m_fd < 0) {
+        return std::nullopt;
+    }
+    for (;;) {
+        const ssize_t n = ::read(m_fd, m_buffer.get(), k_chunk_size);
+        if (n >= 0) {
+            return std::string_view(m_buffer.get(), static_cast<std::size_t>(n));
+        }
+        if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+}
+
+void file_reader::close() noexcept {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}

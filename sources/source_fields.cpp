@@ -1,0 +1,98 @@
+#include "sources/source_fields.h"
+
+#include <QSet>
+
+QString g_folder_path;
+QString g_patterns_text;
+QString g_selected_patterns;
+
+namespace {
+
+const QString k_entry_end = QStringLiteral(", ");
+constexpr QChar k_joiner = u'!';
+constexpr QChar k_escape = u'\\';
+
+} // namespace
+
+bool selection_found(const QString& a, const QString& b) {
+    if (a.isEmpty()) {
+        return false;
+    }
+    return a.split(k_entry_end).contains(b);
+}
+
+QString file_selection_from_answer(const QString& answer) {
+    QString tf;
+    for (const QString& item : split_joined(answer)) {
+        // Read afresh for every item, so an item named twice is written once.
+        if (!selection_found(tf, item)) {
+            tf += item + k_entry_end;
+        }
+    }
+    return tf;
+}
+
+QStringList prefill_entries(const QString& patterns_text) {
+    if (patterns_text.size() <= 2) {
+        return {};
+    }
+    return patterns_text.left(patterns_text.size() - 2).split(k_entry_end);
+}
+
+QString join_entries(const QStringList& entries) {
+    QString joined;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0) {
+            joined += k_joiner;
+        }
+        for (const QChar c : entries[i]) {
+            if (c == k_joiner || c == k_escape) {
+                joined += k_escape;
+            }
+            joined += c;
+        }
+    }
+    return joined;
+}
+
+QStringList split_joined(const QString& joined) {
+    QStringList entries;
+    if (joined.isEmpty()) {
+        return entries;
+    }
+    QString entry;
+    for (qsizetype i = 0; i < joined.size(); ++i) {
+        const QChar c = joined[i];
+        if (c == k_escape && i + 1 < joined.size()) {
+            entry += joined[++i];
+        } else if (c == k_joiner) {
+            entries.append(entry);
+            entry.clear();
+        } else {
+            entry += c;
+        }
+    }
+    entries.append(entry);
+    return entries;
+}
+
+bool joined_found(const QString& a, const QString& b) {
+    return split_joined(a).contains(b);
+}
+
+QStringList file_types(const QStringList& names) {
+    QStringList types{QStringLiteral("*.*")};
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot < 0) {
+            continue;
+        }
+        const QString extension = name.mid(dot + 1);
+        if (!seen.contains(extension)) {
+            seen.insert(extension);
+            types.append(QStringLiteral("*.") + extension);
+        }
+    }
+    return types;
+}

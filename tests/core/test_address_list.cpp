@@ -1,0 +1,315 @@
+#include "core/address_list.h"
+#include "core/module1.h"
+#include "tests/core/core_test_util.h"
+#include "tests/core/oracle.h"
+
+#include <QTest>
+
+#include <limits>
+#include <random>
+
+using core_test::describe;
+
+namespace {
+
+// Stands in for the text box: keeps its text and every call made to it.
+class recording_box final : public list_box {
+public:
+    struct call {
+        bool append;
+        std::string text;
+    };
+    void set_text(std::string_view text) override {
+        m_text.assign(text);
+        m_calls.push_back({false, std::string(text)});
+    }
+    void append_text(std::string_view text) override {
+        m_text.append(text);
+        m_calls.push_back({true, std::string(text)});
+    }
+    const std::string& text() const { return m_text; }
+    const std::vector<call>& calls() const { return m_calls; }
+    void clear() {
+        m_text.clear();
+        m_calls.clear();
+    }
+
+private:
+    std::string m_text;
+    std::vector<call> m_calls;
+};
+
+struct run_counts {
+    std::int32_t found = 0;
+    std::int32_t added = 0;
+};
+
+run_counts merge(const std::vector<std::string>& scanned) {
+    run_counts c;
+    add_emails(scanned, c.found, c.added);
+    return c;
+}
+
+} // namespace
+
+class test_address_list : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typical_clipboard_event();
+    void repeats_counted_as_duplicates();
+    void counts_add_up_over_a_run();
+    void first_address_takes_slot_0();
+    void case_variants_are_different();
+    void nothing_added_writes_nothing();
+    void new_list_starts_over();
+    void reordering_keeps_membership();
+    void direct_write_of_the_list_is_noticed();
+    void counters_stop_at_their_limit();
+    void summary_text_data();
+    void summary_text();
+    void total_status_text();
+    void list_texts_data();
+    void list_texts();
+    void matches_oracle_on_random_runs();
+
+private:
+    recording_box m_box;
+};
+
+void test_address_list::init() {
+    reset_list();
+    m_box.clear();
+    set_list_box(&m_box);
+}
+
+void test_address_list::cleanup() {
+    set_list_box(nullptr);
+}
+
+void test_address_list::typical_clipboard_event() {
+    const std::string page = "Write to ann@x.org or bob@y.net; sales: cy@z.com, dee@x.org,\r\n"
+                             "ed@y.net. Again: ann@x.org and (cy@z.com)";
+    email_batch scanned;
+    module1::extract_emails(std::string_view(page), scanned);
+
+    std::int32_t found = 0;
+    std::int32_t added = 0;
+    add_emails(scanned, found, added);
+    QCOMPARE(found, 7);
+    QCOMPARE(added, 5);
+    QCOMPARE(g_total, 5);
+    QCOMPARE(status_summary(found, added, g_total),
+             std::string("7 Email Address found, 5 added, 2 duplicated.        Total: 5"));
+    const std::string listed = "ann@x.org\r\nbob@y.net\r\ncy@z.com\r\ndee@x.org\r\ned@y.net.\r\n";
+    QCOMPARE(m_box.text(), listed);
+    QCOMPARE(m_box.calls().size(), std::size_t{1});
+    QVERIFY(m_box.calls()[0].append);
+
+    found = 0;
+    added = 0;
+    add_emails(scanned, found, added);
+    QCOMPARE(status_summary(found, added, g_total),
+             std::string("7 Email Address found, 0 added, 7 duplicated.        Total: 5"));
+    QCOMPARE(m_box.calls().size(), std::size_t{1});
+    QCOMPARE(m_box.text(), listed);
+}
+
+void test_address_list::repeats_counted_as_duplicates() {
+    const std::vector<std::string> scanned{"a@b", "c@d", "a@b", "e@f", "c@d"};
+    run_counts first = merge(scanned);
+    QCOMPARE(first.found, 5);
+    QCOMPARE(first.added, 3);
+    QCOMPARE(g_total, 3);
+    run_counts again = merge(scanned);
+    QCOMPARE(again.found, 5);
+    QCOMPARE(again.added, 0);
+    QCOMPARE(g_total, 3);
+    QCOMPARE(describe(g_emails), describe({"a@b", "c@d", "e@f"}));
+}
+
+// A file run merges one text per file with the same two counters.
+void test_address_list::counts_add_up_over_a_run() {
+    std::int32_t found = 0;
+    std::int32_t added = 0;
+    add_emails(std::vector<std::string>{"a@b", "c@d"}, found, added);
+    add_emails(std::vector<std::string>{}, found, added);
+    add_emails(std::vector<std::string>{"c@d", "e@f", "a@b"}, found, added);
+    QCOMPARE(found, 5);
+    QCOMPARE(added, 3);
+    QCOMPARE(m_box.calls().size(), std::size_t{2});
+    QCOMPARE(m_box.calls()[1].text, std::string("e@f\r\n"));
+}
+
+void test_address_list::first_address_takes_slot_0() {
+    QCOMPARE(describe(g_emails), describe({""}));
+    merge({"a@b"});
+    QCOMPARE(describe(g_emails), describe({"a@b"}));
+    merge({"c@d"});
+    QCOMPARE(describe(g_emails), describe({"a@b", "c@d"}));
+}
+
+void test_address_list::case_variants_are_different() {
+    const run_counts c = merge({"Ab@C", "ab@c", "AB@C", "ab@c"});
+    QCOMPARE(c.found, 4);
+    QCOMPARE(c.added, 3);
+    QCOMPARE(describe(g_emails), describe({"Ab@C", "ab@c", "AB@C"}));
+}
+
+void test_address_list::nothing_added_writes_nothing() {
+    merge({});
+    merge({"a@b"});
+    m_box.clear();
+    const run_counts c = merge({"a@b", "a@b"});
+    QCOMPARE(c.found, 2);
+    QCOMPARE(c.added, 0);
+    QVERIFY(m_box.calls().empty());
+}
+
+void test_address_list::new_list_starts_over() {
+    merge({"a@b", "c@d"});
+    m_box.clear();
+    new_list();
+    QCOMPARE(m_box.calls().size(), std::size_t{1});
+    QVERIFY(!m_box.calls()[0].append);
+    QCOMPARE(m_box.text(), std::string());
+    QCOMPARE(describe(g_emails), describe({""}));
+    QCOMPARE(g_total, 0);
+
+    const run_counts c = merge({"c@d", "e@f"});
+    QCOMPARE(c.added, 2);
+    QCOMPARE(status_summary(c.found, c.added, g_total),
+             std::string("2 Email Address found, 2 added, 0 duplicated.        Total: 2"));
+    QCOMPARE(m_box.text(), std::string("c@d\r\ne@f\r\n"));
+}
+
+void test_address_list::reordering_keeps_membership() {
+    merge({"c@z", "a@y", "b@x"});
+    replace_emails(module1::sort_emails(g_emails, 0));
+    QCOMPARE(describe(g_emails), describe({"a@y", "b@x", "c@z"}));
+    QCOMPARE(g_total, 3);
+    const run_counts c = merge({"b@x", "d@w", "a@y"});
+    QCOMPARE(c.added, 1);
+    QCOMPARE(describe(g_emails), describe({"a@y", "b@x", "c@z", "d@w"}));
+
+    reset_list();
+    replace_emails(module1::sort_emails(g_emails, 1));
+    QCOMPARE(describe(g_emails), describe({""}));
+    QCOMPARE(merge({"a@y"}).added, 1);
+    QCOMPARE(describe(g_emails), describe({"a@y"}));
+}
+
+void test_address_list::direct_write_of_the_list_is_noticed() {
+    merge({"a@b", "c@d"});
+    g_emails.assign(1, std::string());
+    QCOMPARE(merge({"a@b"}).added, 1);
+    QCOMPARE(describe(g_emails), describe({"a@b"}));
+}
+
+// A run over gigabytes of text can find more than 2^31 addresses.
+void test_address_list::counters_stop_at_their_limit() {
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    std::int32_t found = max - 1;
+    std::int32_t added = 0;
+    add_emails(std::vector<std::string>{"a@b", "c@d", "a@b"}, found, added);
+    QCOMPARE(found, max);
+    QCOMPARE(added, 2);
+    g_total = max;
+    add_emails(std::vector<std::string>{"e@f"}, found, added);
+    QCOMPARE(g_total, max);
+    QCOMPARE(added, 3);
+}
+
+void test_address_list::summary_text_data() {
+    QTest::addColumn<int>("found");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("run that merged nothing")
+        << 0 << 0 << 0 << "0 Email Address found, 0 added, 0 duplicated.        Total: 0";
+    QTest::newRow("first run") << 7 << 5 << 5 << "7 Email Address found, 5 added, 2 duplicated.        Total: 5";
+    QTest::newRow("largest counts") << 2147483647 << 1 << 2147483647
+                                    << "2147483647 Email Address found, 1 added, 2147483646 duplicated.        "
+                                       "Total: 2147483647";
+}
+
+void test_address_list::summary_text() {
+    QFETCH(int, found);
+    QFETCH(int, added);
+    QFETCH(int, total);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(status_summary(found, added, total)), expected);
+}
+
+void test_address_list::total_status_text() {
+    QCOMPARE(total_text(0), std::string("Total: 0"));
+    QCOMPARE(total_text(1), std::string("Total: 1"));
+    QCOMPARE(total_text(3000000), std::string("Total: 3000000"));
+}
+
+void test_address_list::list_texts_data() {
+    QTest::addColumn<QStringList>("emails");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("empty_slots");
+    QTest::newRow("empty list") << QStringList{""} << "\r\n" << 1;
+    QTest::newRow("two addresses") << QStringList{"a@b", "c@d"} << "a@b\r\nc@d\r\n" << 0;
+}
+
+void test_address_list::list_texts() {
+    QFETCH(QStringList, emails);
+    QFETCH(QString, text);
+    QFETCH(int, empty_slots);
+    const std::vector<std::string> list = core_test::to_vector(emails);
+    QCOMPARE(QString::fromStdString(copy_text(list)), text);
+    QCOMPARE(QString::fromStdString(display_text(list)), text);
+    QCOMPARE(empty_slot_count(list), static_cast<std::size_t>(empty_slots));
+}
+
+// Merges, News and sorts in random order, against the original one-address-at-a-time merge.
+void test_address_list::matches_oracle_on_random_runs() {
+    const std::vector<std::string> pool{"a@b", "A@b", "a@B", "ab@c.d", "Ab@c.d", "x@y", "x.y@z", "x-y@z", "_@_", "q@r"};
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    std::uniform_int_distribution<int> batch_size(0, 8);
+    std::uniform_int_distribution<int> action(0, 19);
+    for (int round = 0; round < 200; ++round) {
+        reset_list();
+        m_box.clear();
+        oracle::address_list slow;
+        for (int step = 0; step < 40; ++step) {
+            const int what = action(rng);
+            if (what == 0) {
+                new_list();
+                slow.new_list();
+            } else if (what <= 2) {
+                const std::int32_t mode = what - 1;
+                replace_emails(module1::sort_emails(g_emails, mode));
+                m_box.set_text(display_text(g_emails));
+                slow.emails = oracle::sort_emails(slow.emails, mode);
+                slow.te.clear();
+                for (const std::string& s : slow.emails) {
+                    slow.te += s + "\r\n";
+                }
+            } else {
+                std::vector<std::string> scanned;
+                for (int n = batch_size(rng); n > 0; --n) {
+                    scanned.push_back(pool[pick(rng)]);
+                }
+                const run_counts fast = merge(scanned);
+                run_counts expected;
+                slow.add_emails(scanned, expected.found, expected.added);
+                QCOMPARE(fast.found, expected.found);
+                QCOMPARE(fast.added, expected.added);
+            }
+            QCOMPARE(describe(g_emails), describe(slow.emails));
+            QCOMPARE(g_total, slow.total);
+            QCOMPARE(m_box.text(), slow.te);
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(test_address_list)
+#include "test_address_list.moc"

@@ -1,0 +1,16 @@
+#include "tests/support/fake_clipboard.h"
+
+QString fake_clipboard::text() const {
+    ++m_reads;
+    return m_text.value_or(QString());
+}
+
+void fake_clipboard::clear() {
+    ++m_clears;
+    m_text.reset();
+}
+
+void fake_clipboard::set_text(const QString& text) {
+    ++m_writes;
+    m_text = text;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "ui/main_form/main_layout.h"
+#include "ui/main_form/te_list_box.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+
+class clipboard;
+class event_pump;
+class modal_ui;
+class settings_store;
+
+// What the main window talks to outside itself; tests hand in fakes.
+struct main_form_services {
+    modal_ui& ui;
+    clipboard& clip;
+    event_pump& pump;
+    settings_store& settings;
+    // Ends the program at once (Exit); the program quits its event loop, a test records the call.
+    std::function<void()> end_program;
+};
+
+// The main window: the address list, the source fields, the two extraction
+// buttons, the menus, the toolbar and the status bar.
+class main_form final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit main_form(main_form_services services, QWidget* parent = nullptr);
+    ~main_form() override;
+
+    // Removes the check marks of the five size items.
+    void uncheck_all_size();
+    // Rewrites te from emails, announcing each empty slot, and puts the caret at the end.
+    void display_all_emails(std::vector<std::string>& emails);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void create_controls();
+    void create_menus();
+    void create_toolbar();
+    void set_names();
+    void wire();
+    void lay_out();
+    void apply_layout();
+
+    void form_load();
+    void form_resize();
+    bool form_key_down(QObject* watched, const QKeyEvent& key);
+
+    void ce_click();
+    void cex_click();
+    void cfo_click();
+    void cf_click();
+    void mn_click();
+    void msa_click();
+    void msa2_click();
+    void mexit_click();
+    void mc_click();
+    void me2_click();
+    void mso_click();
+    void mso2_click();
+    void mbold_click();
+    void size_click(QAction* item);
+    void mt_click();
+    void ms_click();
+    void ma_click();
+    void bar_action_triggered(QAction* button);
+    void bar_button_click(const QString& key);
+
+    void sort_list(int mode);
+    void move_caret_to_end();
+    void set_status(const QString& text);
+    bool write_list(const QString& path);
+
+    int to_px_x(int twips) const;
+    int to_px_y(int twips) const;
+
+    main_form_services m_services;
+
+    QWidget* m_inner = nullptr; // the inner area: everything below the menu bar
+    QToolBar* m_bar = nullptr;
+    QStatusBar* m_sb = nullptr;
+    QPlainTextEdit* m_te = nullptr;
+    QGroupBox* m_f1 = nullptr;
+    QGroupBox* m_f2 = nullptr;
+    QPushButton* m_cfo = nullptr;
+    QLineEdit* m_tfo = nullptr;
+    QPushButton* m_cf = nullptr;
+    QLineEdit* m_tf = nullptr;
+    QCheckBox* m_cs = nullptr;
+    QPushButton* m_ce = nullptr;
+    QPushButton* m_cex = nullptr;
+    QFrame* m_line1 = nullptr;
+    QFrame* m_line2 = nullptr;
+
+    QMenu* m_mf = nullptr;
+    QMenu* m_me = nullptr;
+    QMenu* m_mv = nullptr;
+    QMenu* m_mh = nullptr;
+    QMenu* m_msize = nullptr;
+    QAction* m_mn = nullptr;
+    QAction* m_msa = nullptr;
+    QAction* m_msa2 = nullptr;
+    QAction* m_mnone = nullptr;
+    QAction* m_mexit = nullptr;
+    QAction* m_mc = nullptr;
+    QAction* m_me2 = nullptr;
+    QAction* m_mso = nullptr;
+    QAction* m_mso2 = nullptr;
+    QAction* m_mbold = nullptr;
+    std::array<QAction*, 5> m_sizes{}; // m8, m10, m12, m14, m16
+    QAction* m_mt = nullptr;
+    QAction* m_ms = nullptr;
+    QAction* m_mi = nullptr;
+    QAction* m_mu = nullptr;
+    QAction* m_mnone2 = nullptr;
+    QAction* m_ma = nullptr;
+
+    te_list_box m_te_box;
+    main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
+    bool m_ended = false;                   // Exit has run: a walk in progress must not go on
+};

@@ -1,0 +1,140 @@
+// The commands of the main window that act on the address list: the clipboard
+// run, New, Copy, the sorts, Save and Save As, About and Exit.
+#include "ui/main_form/main_form.h"
+
+#include "core/address_list.h"
+#include "core/module1.h"
+#include "platform/clipboard.h"
+#include "platform/modal_ui.h"
+#include "sources/clipboard_run.h"
+#include "ui/main_form/save_list.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+namespace {
+
+QString from_ascii(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString about_text() {
+    const QStringList lines{
+        QStringLiteral("This program is written to rival another commercial program"),
+        QStringLiteral("written in the year 1999. I purposely wrote this program to"),
+        QStringLiteral("look identical to theirs just for kicks. The functions are"),
+        QStringLiteral("simple: It extracts email addresses from a set of files"),
+        QStringLiteral("or from Clipboard. After you do Ctrl-C you can do Ctrl-V"),
+        QStringLiteral("in the program to automatically extract email addresses"),
+        QStringLiteral("and put them in the text box. There are some other nifty"),
+        QStringLiteral("functions; you just need to click around to find out."),
+    };
+    const QString crlf = QStringLiteral("\r\n");
+    return lines.join(crlf) + crlf.repeated(4) + QStringLiteral("Ozra Email Address Extractor, version ") +
+           QStringLiteral(OZRA_VERSION);
+}
+
+} // namespace
+
+void main_form::ce_click() {
+    const clipboard_run_result run = run_clipboard_extraction(m_services.clip);
+    move_caret_to_end();
+    set_status(from_ascii(status_summary(run.found, run.added, g_total)));
+}
+
+void main_form::me2_click() {
+    ce_click();
+}
+
+void main_form::mn_click() {
+    new_list();
+    set_status(QString());
+}
+
+void main_form::mc_click() {
+    m_services.clip.clear();
+    m_services.clip.set_text(from_ascii(copy_text(g_emails)));
+}
+
+void main_form::mso_click() {
+    sort_list(0);
+}
+
+void main_form::mso2_click() {
+    sort_list(1);
+}
+
+void main_form::sort_list(int mode) {
+    replace_emails(module1::sort_emails(g_emails, mode));
+    display_all_emails(g_emails);
+    set_status(from_ascii(total_text(g_total)));
+}
+
+void main_form::display_all_emails(std::vector<std::string>& emails) {
+    m_te_box.set_text({});
+    // Only the one slot of the empty list is empty, so announcing before writing
+    // shows the same box over the same empty text as announcing slot by slot.
+    for (std::size_t i = empty_slot_count(emails); i > 0; --i) {
+        m_services.ui.show_message(this, QStringLiteral("it's !!!"), QStringLiteral("ozra_email_extractor"),
+                                   message_icon::none, message_buttons::ok);
+    }
+    m_te_box.set_text(display_text(emails));
+    move_caret_to_end();
+}
+
+void main_form::msa_click() {
+    if (g_save_path.isEmpty()) {
+        msa2_click();
+        return;
+    }
+    write_list(g_save_path);
+}
+
+void main_form::msa2_click() {
+    g_save_path.clear();
+    const save_dialog_request request{QStringLiteral("Save to..."), QStringLiteral("All Files (*.*)"),
+                                      QCoreApplication::applicationDirPath()};
+    QString path;
+    for (;;) {
+        const std::optional<QString> chosen = m_services.ui.ask_save_path(this, request);
+        if (!chosen || chosen->isEmpty()) {
+            return;
+        }
+        path = *chosen;
+        if (!list_file_exists(path) ||
+            m_services.ui.show_message(this, path + QStringLiteral(" exists, overwrite?"), QStringLiteral("File Exists"),
+                                       message_icon::none, message_buttons::yes_no) == message_answer::yes) {
+            break;
+        }
+    }
+    // A path that could not be written is not remembered: the next Save asks again.
+    if (write_list(path)) {
+        g_save_path = path;
+    }
+}
+
+bool main_form::write_list(const QString& path) {
+    const save_result result = write_list_file(path, te_text(*m_te));
+    if (!result.ok) {
+        m_services.ui.show_message(this,
+                                   QStringLiteral("The list could not be saved to %1.\r\n%2").arg(path, result.error),
+                                   QStringLiteral("Error"), message_icon::error, message_buttons::ok);
+    }
+    return result.ok;
+}
+
+void main_form::ma_click() {
+    m_services.ui.show_message(this, about_text(), QStringLiteral("About"), message_icon::information,
+                               message_buttons::ok);
+}
+
+void main_form::mexit_click() {
+    m_services.ui.show_message(this, QStringLiteral("Thank you for using Ozra Email Address Extractor."),
+                               QStringLiteral("Thank you"), message_icon::information, message_buttons::ok);
+    m_ended = true;
+    hide();
+    if (m_services.end_program) {
+        m_services.end_program();
+    }
+}

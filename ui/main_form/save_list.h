@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Full path of the file that the last successful Save As wrote; "" for none, and
+// then Save asks for a file as Save As does.
+extern QString g_save_path;
+
+// The outcome of writing a list file; error is the reason, fit to show the user.
+struct save_result {
+    bool ok = false;
+    QString error;
+};
+
+// True when a file exists at path (a folder is no file).
+bool list_file_exists(const QString& path);
+
+// Writes text to path in the locale's 8-bit encoding, without a byte-order mark.
+// The text goes to a temporary file that then takes the place of the old one, so
+// a failed write leaves the old file as it was; a read-only file is not replaced.
+save_result write_list_file(const QString& path, const QString& text);
