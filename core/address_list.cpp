@@ -1,6 +1,6 @@
 #include "core/address_list.h"
 
-#include <absl/container/flat_hash_set.h>
+#include "core/address_index.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,7 +16,7 @@ list_box* g_box = nullptr;
 // exactly the non-empty slots of g_emails. Only reset_list, new_list, add_emails and
 // replace_emails change g_emails; anything else that writes it is caught by the size
 // check in add_emails, which then rebuilds the index.
-absl::flat_hash_set<std::string> g_index;
+address_index g_index;
 
 // Reused by every merge so that appending to the text box allocates nothing once warm.
 std::string g_appended;
@@ -34,24 +34,12 @@ void rebuild_index() {
     }
 }
 
-// Adds address to the index unless it is there; true when it was new. The string is
-// built only for a new address, never for a lookup.
-bool insert_new(std::string_view address) {
-    bool inserted = false;
-    // This abseil build has its own string_view type, which the set's transparent hash takes.
-    g_index.lazy_emplace(absl::string_view(address.data(), address.size()), [&](const auto& construct) {
-        inserted = true;
-        construct(address);
-    });
-    return inserted;
-}
-
 // The counters are 32-bit but a file run of several gigabytes can find more addresses
 // than that; they stop at the largest value instead of wrapping round to negative.
-void count_up(std::int32_t& counter) noexcept {
-    if (counter < std::numeric_limits<std::int32_t>::max()) {
-        ++counter;
-    }
+void count_up(std::int32_t& counter, std::size_t n) noexcept {
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t sum = std::int64_t{counter} + static_cast<std::int64_t>(std::min<std::size_t>(n, max));
+    counter = sum > max ? max : static_cast<std::int32_t>(sum);
 }
 
 template <class Batch> void merge(const Batch& emails, std::int32_t& found, std::int32_t& added) {
@@ -62,11 +50,12 @@ template <class Batch> void merge(const Batch& emails, std::int32_t& found, std:
         rebuild_index();
     }
     g_appended.clear();
-    for (std::size_t i = 0; i < emails.size(); ++i) {
+    const std::size_t n = emails.size();
+    count_up(found, n);
+    for (std::size_t i = 0; i < n; ++i) {
         const std::string_view address = emails[i];
-        count_up(found);
         // An empty text is no address and would break the one-empty-slot rule.
-        if (address.empty() || !insert_new(address)) {
+        if (address.empty() || !g_index.insert(address)) {
             continue;
         }
         if (listed_count() == 0) {
@@ -78,8 +67,8 @@ template <class Batch> void merge(const Batch& emails, std::int32_t& found, std:
             g_appended.append(address);
             g_appended.append("\r\n");
         }
-        count_up(g_total);
-        count_up(added);
+        count_up(g_total, 1);
+        count_up(added, 1);
     }
     if (g_box != nullptr && !g_appended.empty()) {
         g_box->append_text(g_appended);

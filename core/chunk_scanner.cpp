@@ -5,10 +5,7 @@
 namespace {
 
 std::size_t run_end(std::string_view s, std::size_t from) noexcept {
-    while (from < s.size() && scan_core::is_address_char(s[from])) {
-        ++from;
-    }
-    return from;
+    return static_cast<std::size_t>(scan_core::run_end(s.data() + from, s.data() + s.size()) - s.data());
 }
 
 } // namespace
@@ -18,43 +15,10 @@ std::size_t run_end(std::string_view s, std::size_t from) noexcept {
 void chunk_scanner::feed(std::string_view chunk, email_batch& out) {
     std::size_t from = 0;
     if (!m_carry.empty()) {
-        const std::size_t stop = run_end(chunk, 0);
-        if (stop == chunk.size()) {
-            m_carry.append(chunk);
+        from = settle_carry(chunk, out);
+        if (from == std::string::npos) {
             return;
         }
-        // chunk[stop] ends the carried run, so the open "@" is settled now.
-        const std::string_view carry(m_carry);
-        std::string_view before = carry;
-        if (m_at != std::string::npos) {
-            if (m_at + 1 < carry.size() || stop > 0) {
-                out.push(carry, chunk.substr(0, stop));
-            }
-            before = carry.substr(m_at + 1);
-        }
-        if (chunk[stop] == '@') {
-            // This "@" has its left run in the carry and the chunk's head.
-            const std::size_t last = run_end(chunk, stop + 1);
-            const bool has_left = !before.empty() || stop > 0;
-            if (last == chunk.size()) {
-                if (has_left) {
-                    const std::size_t at = before.size() + stop;
-                    m_carry.erase(0, carry.size() - before.size());
-                    m_carry.append(chunk);
-                    m_at = at;
-                } else {
-                    m_carry.assign(chunk.substr(stop + 1));
-                    m_at = std::string::npos;
-                }
-                return;
-            }
-            if (has_left && last > stop + 1) {
-                out.push(before, chunk.substr(0, last));
-            }
-        }
-        from = stop + 1;
-        m_carry.clear();
-        m_at = std::string::npos;
     }
     const std::string_view rest = chunk.substr(from);
     const scan_core::open_tail tail =
@@ -63,6 +27,46 @@ void chunk_scanner::feed(std::string_view chunk, email_batch& out) {
         });
     m_carry.assign(rest.substr(tail.begin));
     m_at = tail.at == scan_core::npos ? std::string::npos : tail.at - tail.begin;
+}
+
+std::size_t chunk_scanner::settle_carry(std::string_view chunk, email_batch& out) {
+    const std::size_t stop = run_end(chunk, 0);
+    if (stop == chunk.size()) {
+        m_carry.append(chunk);
+        return std::string::npos;
+    }
+    // chunk[stop] ends the carried run, so the open "@" is settled now.
+    const std::string_view carry(m_carry);
+    std::string_view before = carry;
+    if (m_at != std::string::npos) {
+        if (m_at + 1 < carry.size() || stop > 0) {
+            out.push(carry, chunk.substr(0, stop));
+        }
+        before = carry.substr(m_at + 1);
+    }
+    if (chunk[stop] == '@') {
+        // This "@" has its left run in the carry and the chunk's head.
+        const std::size_t last = run_end(chunk, stop + 1);
+        const bool has_left = !before.empty() || stop > 0;
+        if (last == chunk.size()) {
+            if (has_left) {
+                const std::size_t at = before.size() + stop;
+                m_carry.erase(0, carry.size() - before.size());
+                m_carry.append(chunk);
+                m_at = at;
+            } else {
+                m_carry.assign(chunk.substr(stop + 1));
+                m_at = std::string::npos;
+            }
+            return std::string::npos;
+        }
+        if (has_left && last > stop + 1) {
+            out.push(before, chunk.substr(0, last));
+        }
+    }
+    m_carry.clear();
+    m_at = std::string::npos;
+    return stop + 1;
 }
 
 void chunk_scanner::finish(email_batch& out) {

@@ -38,6 +38,11 @@ public:
         m_data.clear();
         m_ends.clear();
     }
+    // Keeps the first count addresses and drops the rest (count <= size()).
+    void truncate(std::size_t count) noexcept {
+        m_data.resize(count == 0 ? 0 : m_ends[count - 1]);
+        m_ends.resize(count);
+    }
     std::size_t size() const noexcept { return m_ends.size(); }
     bool empty() const noexcept { return m_ends.empty(); }
     std::string_view operator[](std::size_t i) const noexcept {

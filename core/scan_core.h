@@ -75,6 +75,70 @@ inline const char16_t* find_at(const char16_t* p, const char16_t* end) noexcept 
     return nullptr;
 }
 
+#if defined(__SSE2__)
+// One bit per byte of v, set for the address characters. Unsigned range tests are
+// done as min(x - lo, n - 1) == x - lo, since SSE2 compares bytes only as signed.
+inline unsigned address_mask(__m128i v) noexcept {
+    const auto in_range = [](__m128i x, char lo, char count) {
+        const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(lo));
+        return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(static_cast<char>(count - 1))), shifted);
+    };
+    // OR 0x20 folds A-Z onto a-z and moves nothing else into a-z.
+    const __m128i letters = in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
+    const __m128i digits = in_range(v, '0', 10);
+    const __m128i dash_dot = in_range(v, '-', 2);
+    const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+    const __m128i any = _mm_or_si128(_mm_or_si128(letters, digits), _mm_or_si128(dash_dot, underscore));
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+}
+
+// 16 characters as 16 bytes that classify alike: a unit from 256 up saturates to 255
+// (or, read as negative, to 0), neither of them an address character.
+inline __m128i load16(const char* p) noexcept {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i load16(const char16_t* p) noexcept {
+    return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+}
+#endif
+
+// The end of the run of address characters that starts at p, at most `end`. Runs in
+// mail text are short and their lengths vary, so a byte loop mispredicts its exit;
+// sixteen characters a step do not.
+template <class C> const C* run_end(const C* p, const C* end) noexcept {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const unsigned stops = ~address_mask(load16(p)) & 0xFFFFU;
+        if (stops != 0) {
+            return p + __builtin_ctz(stops);
+        }
+        p += 16;
+    }
+#endif
+    while (p < end && is_address_char(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+// The start of the run of address characters that ends just before p, at least `bound`.
+template <class C> const C* run_start(const C* p, const C* bound) noexcept {
+#if defined(__SSE2__)
+    while (p - bound >= 16) {
+        const unsigned stops = ~address_mask(load16(p - 16)) & 0xFFFFU;
+        if (stops != 0) {
+            return p - 16 + (32 - __builtin_clz(stops));
+        }
+        p -= 16;
+    }
+#endif
+    while (p > bound && is_address_char(p[-1])) {
+        --p;
+    }
+    return p;
+}
+
 inline constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 // What a scan of an unfinished text leaves open at its end: the text from `begin` on,
@@ -97,14 +161,8 @@ template <class C, class Emit> open_tail scan(const C* begin, const C* end, bool
     const C* from = begin;  // where the search for the next "@" resumes
     const C* bound = begin; // no left walk passes this: just after the last "@"
     while (const C* at = find_at(from, end)) {
-        const C* first = at;
-        while (first > bound && is_address_char(first[-1])) {
-            --first;
-        }
-        const C* last = at + 1;
-        while (last < end && is_address_char(*last)) {
-            ++last;
-        }
+        const C* first = run_start(at, bound);
+        const C* last = run_end(at + 1, end);
         if (open_end && last == end) {
             // A bare "@" needs no left side kept: the text after it starts afresh.
             if (first == at) {
@@ -118,12 +176,7 @@ template <class C, class Emit> open_tail scan(const C* begin, const C* end, bool
         from = last;
         bound = at + 1;
     }
-    const C* tail = end;
-    if (open_end) {
-        while (tail > bound && is_address_char(tail[-1])) {
-            --tail;
-        }
-    }
+    const C* tail = open_end ? run_start(end, bound) : end;
     return {static_cast<std::size_t>(tail - begin), npos};
 }
 

@@ -42,6 +42,7 @@ public:
                 break;
             }
         }
+        merge();
         return m_result;
     }
 
@@ -53,6 +54,7 @@ private:
         const std::string folder = m_host.folder();
         bool done = true;
         if (m_host.sub_folders()) {
+            merge();
             done = walk_matched_files(folder, entry, paths, [this] {
                 m_host.pump();
                 m_last_pump = run_clock::now();
@@ -85,20 +87,21 @@ private:
         return !m_host.stop_requested();
     }
 
-    // A file that cannot be opened, or fails while read, adds nothing beyond the
-    // addresses of a huge file already merged before the failure.
+    // A file that cannot be opened, or fails while read, adds nothing; only a file large
+    // enough to fill the pending batch has had part of its addresses merged before.
     void read_file(const std::string& path) {
         if (!m_reader.open(path)) {
             return;
         }
         m_scanner.reset();
-        m_batch.clear();
-        bool failed = false;
+        std::size_t file_start = m_batch.size();
         for (;;) {
             const std::optional<std::string_view> chunk = m_reader.next();
             if (!chunk) {
-                failed = true;
-                break;
+                m_reader.close();
+                m_scanner.reset();
+                m_batch.truncate(file_start);
+                return;
             }
             if (chunk->empty()) {
                 break;
@@ -106,19 +109,17 @@ private:
             m_scanner.feed(*chunk, m_batch);
             if (m_batch.size() >= k_merge_batch) {
                 merge();
+                file_start = 0;
             }
             tick(path);
         }
         m_reader.close();
-        if (failed) {
-            m_scanner.reset();
-            m_batch.clear();
-            return;
-        }
         m_scanner.finish(m_batch);
-        merge();
     }
 
+    // Addresses wait in the batch across files and are merged before anything else can
+    // look at the list (the pump, the end of the run): the same order and counts as one
+    // merge per file, with far fewer appends to the text box.
     void merge() {
         if (!m_batch.empty()) {
             add_emails(m_batch, m_result.found, m_result.added);
@@ -134,6 +135,7 @@ private:
             m_last_progress = now;
         }
         if (now - m_last_pump >= k_pump_interval) {
+            merge();
             m_host.pump();
             m_last_pump = run_clock::now();
         }

@@ -23,11 +23,19 @@ bool selection_found(const QString& a, const QString& b) {
 
 QString file_selection_from_answer(const QString& answer) {
     QString tf;
+    // The pieces of tf as selection_found() splits it, kept as a set so that a long
+    // answer is not split again for every item. Splitting tf gives the pieces of each
+    // item written, plus the empty piece after the final ", ".
+    QSet<QString> pieces;
     for (const QString& item : split_joined(answer)) {
-        // Read afresh for every item, so an item named twice is written once.
-        if (!selection_found(tf, item)) {
-            tf += item + k_entry_end;
+        if (pieces.contains(item)) {
+            continue;
         }
+        tf += item + k_entry_end;
+        for (const QString& piece : item.split(k_entry_end)) {
+            pieces.insert(piece);
+        }
+        pieces.insert(QString());
     }
     return tf;
 }

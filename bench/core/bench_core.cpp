@@ -84,23 +84,23 @@ std::string make_text(std::size_t size, std::size_t gap, std::uint64_t seed) {
     text.reserve(size + 256);
     std::size_t next_address = gap == 0 ? size + 1 : gap / 2 + rng.below(gap + 1);
     while (text.size() < size) {
+        if (text.size() >= next_address) {
+            next_address = text.size() + gap / 2 + rng.below(gap + 1);
+            text += rng.below(32) == 0 ? "@ " : random_address(rng) + ">\r\n";
+        }
         text += words[rng.below(words.size())];
         text += separators[rng.below(separators.size())];
-        if (text.size() >= next_address) {
-            text += rng.below(32) == 0 ? "@ " : random_address(rng) + ">\r\n";
-            next_address = text.size() + gap / 2 + rng.below(gap + 1);
-        }
     }
     text.resize(size);
     return text;
 }
 
 const std::string& dense_text() {
-    static const std::string text = make_text(k_text_size, 75, 1);
+    static const std::string text = make_text(k_text_size, 72, 1);
     return text;
 }
 const std::string& sparse_text() {
-    static const std::string text = make_text(k_text_size, 4096, 2);
+    static const std::string text = make_text(k_text_size, 4090, 2);
     return text;
 }
 const std::string& plain_text() {

@@ -38,6 +38,9 @@ constexpr char k_units8[] = "aab.-_09ZZ@@@@!  \t\n,;(\x80\xC0\xE1\xFF\xAE";
 // Mostly address characters: long runs holding many "@".
 constexpr char16_t k_dense16[] = u"aaaab..-_@@@@ \u00E1";
 constexpr char k_dense8[] = "aaaab..-_@@@@ \xE1";
+// Rare boundaries: runs longer than the scanner's sixteen-character steps.
+constexpr char16_t k_long16[] = u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZz09._-@@ \u0161\uFF41\u8040";
+constexpr char k_long8[] = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZz09._-@@ \xE1\xC0";
 
 } // namespace
 
@@ -156,11 +159,18 @@ void test_scanner::edge_cases() {
 void test_scanner::matches_oracle_on_random_texts() {
     std::mt19937 rng(20240611);
     for (int round = 0; round < 3000; ++round) {
-        const bool dense = round % 3 == 0;
-        const std::u16string text16 =
-            core_test::random_text<char16_t>(rng, dense ? k_dense16 : k_units16, round % 10 == 0 ? 2000 : 120);
-        const std::string text8 =
-            core_test::random_text<char>(rng, dense ? k_dense8 : k_units8, round % 10 == 0 ? 2000 : 120);
+        const int kind = round % 3;
+        const std::size_t length = round % 10 == 0 ? 2000 : 120;
+        const std::u16string text16 = core_test::random_text<char16_t>(rng,
+                                                                       kind == 0   ? k_dense16
+                                                                       : kind == 1 ? k_long16
+                                                                                   : k_units16,
+                                                                       length);
+        const std::string text8 = core_test::random_text<char>(rng,
+                                                               kind == 0   ? k_dense8
+                                                               : kind == 1 ? k_long8
+                                                                           : k_units8,
+                                                               length);
 
         const auto fast16 = module1::extract_emails(std::u16string_view(text16));
         const auto slow16 = oracle::extract_emails(text16);
@@ -210,7 +220,8 @@ void test_scanner::chunks_match_whole_at_every_split() {
 void test_scanner::chunks_match_whole_on_random_texts() {
     std::mt19937 rng(77);
     for (int round = 0; round < 2000; ++round) {
-        const std::string text = core_test::random_text<char>(rng, round % 2 ? k_dense8 : k_units8, 400);
+        const char* units = round % 4 == 0 ? k_long8 : round % 2 ? k_dense8 : k_units8;
+        const std::string text = core_test::random_text<char>(rng, units, 400);
         std::vector<std::size_t> sizes;
         switch (round % 3) {
         case 0:

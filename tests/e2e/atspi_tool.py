@@ -93,6 +93,9 @@ def main(argv):
             print(f"no {argv[3]} named {argv[4]!r}", file=sys.stderr)
             return 1
         action = acc.queryAction()
+        # The action may open a modal window, and then the call returns only when
+        # that window closes: tell the caller first that the node was found.
+        print("pressing", flush=True)
         return 0 if action.doAction(0) else 1
     if cmd == "wait":
         deadline = time.monotonic() + float(argv[5])

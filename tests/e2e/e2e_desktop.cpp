@@ -100,7 +100,7 @@ void e2e_desktop::save_as_new_and_existing() {
     REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("Save to..."), 15));
     REQUIRE(x, x.type_text(target));
     REQUIRE(x, x.send_keys({QStringLiteral("Return")}));
-    REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("File Exists"), 15));
+    REQUIRE(x, x.wait_for(QStringLiteral("alert"), QStringLiteral("File Exists"), 15));
     QCOMPARE(read_file(target), QByteArray("one@a.example\r\ntwo@b.example\r\n"));
     REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("Yes")));
     QTRY_COMPARE_WITH_TIMEOUT(read_file(target), QByteArray("one@a.example\r\ntwo@b.example\r\nthree@c.example\r\n"),
@@ -117,7 +117,7 @@ void e2e_desktop::exit_says_farewell_and_ends() {
     REQUIRE(x, x.start_program(k_program));
     REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("File")));
     REQUIRE(x, x.press(QStringLiteral("menu item"), QStringLiteral("Exit")));
-    REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("Thank you"), 15));
+    REQUIRE(x, x.wait_for(QStringLiteral("alert"), QStringLiteral("Thank you"), 15));
     QVERIFY2(x.wait_for_exit(0) == std::nullopt, "the program ended before the farewell message was dismissed");
     REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("OK")));
     const std::optional<int> code = x.wait_for_exit(10);

@@ -27,6 +27,9 @@ x_session::x_session() : m_env(QProcessEnvironment::systemEnvironment()) {
 }
 
 x_session::~x_session() {
+    for (auto& presser : m_pressers) {
+        end(presser.get());
+    }
     end(m_program.get());
     end(m_clipboard_owner.get());
     end(m_server.get());
@@ -142,6 +145,7 @@ bool x_session::set_clipboard(const QString& text) {
         return false;
     }
     m_clipboard_owner->write(text.toUtf8());
+    m_clipboard_owner->waitForBytesWritten(5000);
     m_clipboard_owner->closeWriteChannel();
     // xclip owns the selection once it has read its input; reading it back proves that.
     const QDeadlineTimer deadline(10000);
@@ -177,7 +181,25 @@ bool x_session::type_text(const QString& text) {
 }
 
 bool x_session::press(const QString& role, const QString& name) {
-    return run_tool(k_python, {k_atspi_tool, QStringLiteral("do"), QString::number(program_pid()), role, name}, 15);
+    auto presser = std::make_unique<QProcess>();
+    presser->setProcessEnvironment(m_env);
+    presser->start(k_python, {k_atspi_tool, QStringLiteral("do"), QString::number(program_pid()), role, name});
+    QByteArray said;
+    const QDeadlineTimer deadline(15000);
+    while (!said.contains("pressing") && presser->state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        presser->waitForReadyRead(100);
+        said += presser->readAllStandardOutput();
+    }
+    said += presser->readAllStandardOutput();
+    if (!said.contains("pressing")) {
+        m_why = QStringLiteral("no %1 named \"%2\" to press: %3")
+                    .arg(role, name, QString::fromLocal8Bit(presser->readAllStandardError()));
+        end(presser.get());
+        return false;
+    }
+    // A press that opened a modal window returns when that window closes; it is ended at the latest with the session.
+    m_pressers.push_back(std::move(presser));
+    return true;
 }
 
 bool x_session::wait_for(const QString& role, const QString& name, int seconds) {

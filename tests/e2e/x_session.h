@@ -61,4 +61,5 @@ private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_program;
     std::unique_ptr<QProcess> m_clipboard_owner;
+    std::vector<std::unique_ptr<QProcess>> m_pressers;
 };

@@ -61,14 +61,12 @@ void test_listing::wildcard_match_rules_data() {
     QTest::newRow("star matches an empty run") << std::string(".txt") << std::string("*.txt") << true;
     QTest::newRow("star needs backtracking") << std::string("a.b.c.txt") << std::string("*.c*t") << true;
     QTest::newRow("question mark is one character") << std::string("a1.txt") << std::string("a?.txt") << true;
-    QTest::newRow("question mark is not zero characters") << std::string("a.txt") << std::string("a?.txt")
-                                                          << false;
-    QTest::newRow("question mark is a whole UTF-8 character") << std::string("\xc3\xa9.txt") << std::string("?.txt")
-                                                              << true;
+    QTest::newRow("question mark is not zero characters") << std::string("a.txt") << std::string("a?.txt") << false;
+    QTest::newRow("question mark is a whole UTF-8 character")
+        << std::string("\xc3\xa9.txt") << std::string("?.txt") << true;
     QTest::newRow("question mark is one byte of a name that is not UTF-8")
         << std::string("\xff.txt") << std::string("?.txt") << true;
-    QTest::newRow("star over bytes that are not UTF-8") << std::string("\xff\xfe.txt") << std::string("*.txt")
-                                                        << true;
+    QTest::newRow("star over bytes that are not UTF-8") << std::string("\xff\xfe.txt") << std::string("*.txt") << true;
     QTest::newRow("trailing stars match nothing more") << std::string("abc") << std::string("abc**") << true;
     QTest::newRow("empty pattern matches no name") << std::string("a") << std::string("") << false;
 }
@@ -103,7 +101,8 @@ void test_listing::listing_hands_out_files_and_folders_only() {
     write_file(f + "/a.txt", "x");
     write_file(f + "/B.TXT", "x");
     write_file(f + "/.hidden.txt", "x");
-    write_file(f + "/\xff\xfe.txt", "x");
+    const removed_at_end odd(f + "/\xff\xfe.txt");
+    write_file(odd.path, "x");
     write_file(f + "/other.dat", "x");
     make_dir(f + "/sub.txt");
     make_dir(f + "/.git");

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Readable failure messages for the path arrays the tests compare.
@@ -50,6 +51,16 @@ inline void make_fifo(const std::string& path) {
 inline void make_link(const std::string& target, const std::string& path) {
     QVERIFY2(::symlink(target.c_str(), path.c_str()) == 0, path.c_str());
 }
+
+// Removes a file whose name is not valid UTF-8, which QTemporaryDir, working on decoded
+// names, cannot remove.
+struct removed_at_end {
+    explicit removed_at_end(std::string p) : path(std::move(p)) {}
+    ~removed_at_end() { ::unlink(path.c_str()); }
+    removed_at_end(const removed_at_end&) = delete;
+    removed_at_end& operator=(const removed_at_end&) = delete;
+    std::string path;
+};
 
 // Every name of folder except "." and "..", in the order readdir gives them.
 inline std::vector<std::string> readdir_order(const std::string& folder) {

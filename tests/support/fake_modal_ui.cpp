@@ -21,9 +21,13 @@ std::optional<QString> fake_modal_ui::ask_save_path(QWidget*, const save_dialog_
         QTest::qFail("unscripted save dialog", __FILE__, __LINE__);
         return std::nullopt;
     }
-    std::optional<QString> answer = m_save_answers.front();
+    const bool cancelled = !m_save_answers.front().has_value();
+    QString path = cancelled ? QString() : *m_save_answers.front();
     m_save_answers.pop_front();
-    return answer;
+    if (cancelled) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 int fake_modal_ui::run_dialog(QDialog& dialog) {

@@ -95,21 +95,7 @@ void main_form::create_controls() {
     m_te_box.attach(m_te);
     set_list_box(&m_te_box);
 
-    const QFont frame_font = design_font(8.25);
-    m_f2 = new QGroupBox(QStringLiteral("Extraction Source(s):"), m_inner);
-    m_f2->setFont(frame_font);
-    m_cfo = new QPushButton(QStringLiteral("F&older"), m_f2);
-    m_tfo = new QLineEdit(m_f2);
-    m_cf = new QPushButton(QStringLiteral("&Files"), m_f2);
-    m_tf = new QLineEdit(m_f2);
-    m_cs = new QCheckBox(QStringLiteral("look in &sub-folders recursively"), m_f2);
-    m_f1 = new QGroupBox(QStringLiteral("Start Extracting:"), m_inner);
-    m_f1->setFont(frame_font);
-    m_ce = new QPushButton(QStringLiteral("&Extract From Clipboard"), m_f1);
-    m_cex = new QPushButton(QStringLiteral("E&xtract From File(s)"), m_f1);
-    for (QPushButton* b : {m_cfo, m_cf, m_ce, m_cex}) {
-        b->setAutoDefault(false);
-    }
+    create_frames();
     for (QWidget* box : std::initializer_list<QWidget*>{m_te, m_tf, m_tfo}) {
         install_key_filter(box);
     }
@@ -125,6 +111,24 @@ void main_form::create_controls() {
     QPalette background = m_line2->palette();
     background.setColor(QPalette::WindowText, background.color(QPalette::Window));
     m_line2->setPalette(background);
+}
+
+void main_form::create_frames() {
+    const QFont frame_font = design_font(8.25);
+    m_f2 = new QGroupBox(QStringLiteral("Extraction Source(s):"), m_inner);
+    m_f2->setFont(frame_font);
+    m_cfo = new QPushButton(QStringLiteral("F&older"), m_f2);
+    m_tfo = new QLineEdit(m_f2);
+    m_cf = new QPushButton(QStringLiteral("&Files"), m_f2);
+    m_tf = new QLineEdit(m_f2);
+    m_cs = new QCheckBox(QStringLiteral("look in &sub-folders recursively"), m_f2);
+    m_f1 = new QGroupBox(QStringLiteral("Start Extracting:"), m_inner);
+    m_f1->setFont(frame_font);
+    m_ce = new QPushButton(QStringLiteral("&Extract From Clipboard"), m_f1);
+    m_cex = new QPushButton(QStringLiteral("E&xtract From File(s)"), m_f1);
+    for (QPushButton* b : {m_cfo, m_cf, m_ce, m_cex}) {
+        b->setAutoDefault(false);
+    }
 }
 
 void main_form::create_menus() {
@@ -183,14 +187,14 @@ void main_form::create_toolbar() {
 
 void main_form::set_names() {
     const std::initializer_list<std::pair<QObject*, const char*>> names{
-        {m_bar, "bar"},     {m_sb, "sb"},       {m_te, "te"},         {m_f2, "f2"},       {m_cfo, "cfo"},
-        {m_tfo, "tfo"},     {m_cf, "cf"},       {m_tf, "tf"},         {m_cs, "cs"},       {m_f1, "f1"},
-        {m_ce, "ce"},       {m_cex, "cex"},     {m_line1, "Line1"},   {m_line2, "Line2"}, {m_mf, "mf"},
-        {m_me, "me"},       {m_mv, "mv"},       {m_mh, "mh"},         {m_msize, "msize"}, {m_mn, "mn"},
-        {m_msa, "msa"},     {m_msa2, "msa2"},   {m_mnone, "mnone"},   {m_mexit, "mexit"}, {m_mc, "mc"},
-        {m_me2, "me2"},     {m_mso, "mso"},     {m_mso2, "mso2"},     {m_mbold, "mbold"}, {m_sizes[0], "m8"},
-        {m_sizes[1], "m10"}, {m_sizes[2], "m12"}, {m_sizes[3], "m14"}, {m_sizes[4], "m16"}, {m_mt, "mt"},
-        {m_ms, "ms"},       {m_mi, "mi"},       {m_mu, "mu"},         {m_mnone2, "mnone2"}, {m_ma, "ma"},
+        {m_bar, "bar"},      {m_sb, "sb"},        {m_te, "te"},        {m_f2, "f2"},         {m_cfo, "cfo"},
+        {m_tfo, "tfo"},      {m_cf, "cf"},        {m_tf, "tf"},        {m_cs, "cs"},         {m_f1, "f1"},
+        {m_ce, "ce"},        {m_cex, "cex"},      {m_line1, "Line1"},  {m_line2, "Line2"},   {m_mf, "mf"},
+        {m_me, "me"},        {m_mv, "mv"},        {m_mh, "mh"},        {m_msize, "msize"},   {m_mn, "mn"},
+        {m_msa, "msa"},      {m_msa2, "msa2"},    {m_mnone, "mnone"},  {m_mexit, "mexit"},   {m_mc, "mc"},
+        {m_me2, "me2"},      {m_mso, "mso"},      {m_mso2, "mso2"},    {m_mbold, "mbold"},   {m_sizes[0], "m8"},
+        {m_sizes[1], "m10"}, {m_sizes[2], "m12"}, {m_sizes[3], "m14"}, {m_sizes[4], "m16"},  {m_mt, "mt"},
+        {m_ms, "ms"},        {m_mi, "mi"},        {m_mu, "mu"},        {m_mnone2, "mnone2"}, {m_ma, "ma"},
     };
     for (const auto& [object, name] : names) {
         object->setObjectName(QLatin1String(name));
@@ -238,7 +242,8 @@ void main_form::wire() {
 void main_form::lay_out() {
     place(m_cfo, to_px_x(120), to_px_y(240), to_px_x(735), to_px_y(255));
     place(m_cf, to_px_x(120), to_px_y(600), to_px_x(k_cf_width), to_px_y(255));
-    place(m_cs, to_px_x(960), to_px_y(960), to_px_x(2415), to_px_y(255));
+    // Where the design font is missing a wider one stands in; the caption must still show whole.
+    place(m_cs, to_px_x(960), to_px_y(960), std::max(to_px_x(2415), m_cs->sizeHint().width()), to_px_y(255));
     place(m_ce, to_px_x(240), to_px_y(240), to_px_x(1935), to_px_y(375));
     place(m_cex, to_px_x(240), to_px_y(840), to_px_x(1935), to_px_y(375));
     apply_layout();
@@ -328,6 +333,9 @@ bool main_form::form_key_down(QObject* watched, const QKeyEvent& key) {
     }
     if (key.key() == Qt::Key_V && (key.modifiers() & k_state_keys) == Qt::ControlModifier) {
         ce_click();
+    }
+    if (key.key() == Qt::Key_Escape && m_file_run_active) {
+        m_file_run_stop = true;
     }
     return false;
 }

@@ -14,6 +14,7 @@ class QAction;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QCloseEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -50,12 +51,20 @@ public:
     void uncheck_all_size();
     // Rewrites te from emails, announcing each empty slot, and puts the caret at the end.
     void display_all_emails(std::vector<std::string>& emails);
+    // The flat listing of start_dir (ending in "/") for pattern, in g_matched_files; paths as raw bytes.
+    std::vector<std::string> get_matched_files(const std::string& start_dir, const std::string& pattern);
+    // The walk of the tree below start_dir for pattern, appended to g_matched_files.
+    void get_matched_files_r(const std::string& start_dir, const std::string& pattern);
+    // True when one entry of the file-selection text a (split at every ", ") equals b.
+    bool found(const QString& a, const QString& b) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void create_controls();
+    void create_frames();
     void create_menus();
     void create_toolbar();
     void set_names();
@@ -139,4 +148,9 @@ private:
     te_list_box m_te_box;
     main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
     bool m_ended = false;                   // Exit has run: a walk in progress must not go on
+    // A file run lets events through; while one is in progress a second is ignored, and
+    // Esc or closing the window asks it to stop after the current file.
+    bool m_file_run_active = false;
+    bool m_file_run_stop = false;
+    bool m_close_after_run = false;
 };

@@ -102,9 +102,9 @@ void main_form::msa2_click() {
             return;
         }
         path = *chosen;
-        if (!list_file_exists(path) ||
-            m_services.ui.show_message(this, path + QStringLiteral(" exists, overwrite?"), QStringLiteral("File Exists"),
-                                       message_icon::none, message_buttons::yes_no) == message_answer::yes) {
+        if (!list_file_exists(path) || m_services.ui.show_message(this, path + QStringLiteral(" exists, overwrite?"),
+                                                                  QStringLiteral("File Exists"), message_icon::none,
+                                                                  message_buttons::yes_no) == message_answer::yes) {
             break;
         }
     }

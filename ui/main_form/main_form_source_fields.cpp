@@ -1,6 +1,49 @@
 #include "ui/main_form/main_form.h"
 
-// filled by the source fields
-void main_form::cfo_click() {}
+#include "platform/folder_list.h"
+#include "platform/modal_ui.h"
+#include "sources/source_fields.h"
+#include "ui/files_form/files_form.h"
+#include "ui/folder_form/folder_form.h"
 
-void main_form::cf_click() {}
+#include <QLineEdit>
+
+void main_form::cfo_click() {
+    const QString kept = m_tfo->text();
+    folder_form dialog(m_services.settings, this);
+    // Only OK answers; closing by the frame leaves g_folder_path as it was, which is no answer.
+    if (m_services.ui.run_dialog(dialog) != QDialog::Accepted || g_folder_path.isEmpty()) {
+        return;
+    }
+    m_tfo->setText(g_folder_path);
+    // A selection made for another folder is dropped.
+    if (g_folder_path != kept) {
+        m_tf->setText(QString());
+    }
+}
+
+void main_form::cf_click() {
+    const QString folder = m_tfo->text();
+    if (folder.isEmpty()) {
+        m_services.ui.show_message(this, QStringLiteral("You haven't entered a folder path yet."),
+                                   QStringLiteral("Error"), message_icon::error, message_buttons::ok);
+        return;
+    }
+    if (!folder_exists(folder)) {
+        m_services.ui.show_message(this, folder + QStringLiteral(" doesn't exist."), QStringLiteral("Error"),
+                                   message_icon::error, message_buttons::ok);
+        return;
+    }
+    g_patterns_text = m_tf->text();
+    g_folder_path = folder;
+    files_form dialog(m_services.ui, this);
+    // Only OK answers; closing by the frame leaves an earlier answer behind, possibly for another folder.
+    if (!dialog.loaded() || m_services.ui.run_dialog(dialog) != QDialog::Accepted || g_selected_patterns.isEmpty()) {
+        return;
+    }
+    m_tf->setText(file_selection_from_answer(g_selected_patterns));
+}
+
+bool main_form::found(const QString& a, const QString& b) const {
+    return selection_found(a, b);
+}

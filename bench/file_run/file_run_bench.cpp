@@ -1,0 +1,325 @@
+// Times the real file run through the main window (offscreen) on three inputs made once
+// by a seeded generator of mail-like text, beside a plain read of the same files and,
+// where ripgrep is installed, an rg pipeline that prints the same first-seen list.
+//   QT_QPA_PLATFORM=offscreen bench_file_run [cache folder] [input name part, e.g. "sparse"]
+// The inputs (about 1.4 GB) are kept in $OZRA_BENCH_DIR, or /tmp/ozra_bench_file_run.
+#include "platform/clipboard.h"
+#include "platform/event_pump.h"
+#include "platform/modal_ui.h"
+#include "platform/settings_store.h"
+#include "ui/main_form/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class no_clipboard final : public clipboard {
+public:
+    bool has_text() const override { return false; }
+    QString text() const override { return {}; }
+    void clear() override {}
+    void set_text(const QString&) override {}
+};
+
+class no_settings final : public settings_store {
+public:
+    QString get(const QString&, const QString&, const QString& fallback) const override { return fallback; }
+    bool set(const QString&, const QString&, const QString&) override { return false; }
+};
+
+// splitmix64: fast, and the same stream on every machine for a seed.
+class rng {
+public:
+    explicit rng(std::uint64_t seed) : m_s(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (m_s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+
+private:
+    std::uint64_t m_s;
+};
+
+constexpr std::array k_words{"the",    "meeting",  "invoice", "project", "please", "regards",  "attached",
+                             "review", "tomorrow", "office",  "update",  "thanks", "schedule", "report",
+                             "budget", "client",   "release", "draft",   "notes",  "question", "answer",
+                             "monday", "friday",   "team",    "offer",   "order",  "shipping", "contact"};
+constexpr std::array k_names{"anna", "ben",   "carla", "david",  "eva",   "frank", "greta", "hugo", "ines",
+                             "jan",  "karin", "lars",  "maria",  "nils",  "olga",  "paul",  "rita", "sven",
+                             "tina", "uwe",   "vera",  "walter", "xenia", "yusuf", "zoe"};
+constexpr std::array k_hosts{"mail", "post", "smtp", "mx", "inbox"};
+constexpr std::array k_tlds{"com", "org", "net", "de", "co.uk", "info"};
+
+std::vector<std::string> make_addresses(std::size_t n, rng& r) {
+    std::vector<std::string> pool;
+    pool.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string a = k_names[r.below(k_names.size())];
+        a += r.below(2) == 0 ? "." : "_";
+        a += k_names[r.below(k_names.size())];
+        a += std::to_string(i);
+        a += '@';
+        a += k_hosts[r.below(k_hosts.size())];
+        a += std::to_string(r.below(400));
+        a += '.';
+        a += k_tlds[r.below(k_tlds.size())];
+        pool.push_back(std::move(a));
+    }
+    return pool;
+}
+
+// Writes bytes of mail-like text with one address from pool about every `spacing` bytes.
+void write_text(const std::string& path, std::size_t bytes, std::size_t spacing, const std::vector<std::string>& pool,
+                rng& r) {
+    std::ofstream out(path, std::ios::binary);
+    std::string buf;
+    buf.reserve((1u << 20) + 4096);
+    std::size_t written = 0;
+    std::size_t since_at = 0;
+    std::size_t line = 0;
+    while (written + buf.size() < bytes) {
+        if (since_at >= spacing) {
+            const std::string& a = pool[r.below(pool.size())];
+            switch (r.below(3)) {
+            case 0:
+                buf += "\r\nFrom: ";
+                buf += k_names[r.below(k_names.size())];
+                buf += " <";
+                buf += a;
+                buf += ">\r\n";
+                break;
+            case 1:
+                buf += " mailto:";
+                buf += a;
+                buf += ", ";
+                break;
+            default:
+                buf += " (";
+                buf += a;
+                buf += ") ";
+            }
+            since_at = 0;
+            line = 0;
+        } else {
+            const char* w = k_words[r.below(k_words.size())];
+            buf += w;
+            const std::size_t n = std::char_traits<char>::length(w);
+            since_at += n + 1;
+            line += n + 1;
+            if (line > 70) {
+                buf += ".\r\n";
+                line = 0;
+            } else {
+                buf += ' ';
+            }
+        }
+        if (buf.size() >= (1u << 20)) {
+            out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+            written += buf.size();
+            buf.clear();
+        }
+    }
+    buf.resize(bytes - written);
+    out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+}
+
+// A tree of 40 folders (half of them one level deeper) holding files files in all.
+void make_tree(const std::string& root, int files, std::size_t total, std::size_t spacing, std::uint64_t seed) {
+    rng r(seed);
+    const std::vector<std::string> pool = make_addresses(50'000, r);
+    ::mkdir(root.c_str(), 0755);
+    for (int i = 0; i < files; ++i) {
+        std::string folder = root + "/box" + std::to_string(i % 40);
+        ::mkdir(folder.c_str(), 0755);
+        if (i % 80 >= 40) {
+            folder += "/archive";
+            ::mkdir(folder.c_str(), 0755);
+        }
+        write_text(folder + "/message" + std::to_string(i) + ".eml", total / static_cast<std::size_t>(files), spacing,
+                   pool, r);
+    }
+}
+
+struct input {
+    const char* name;
+    std::string path; // a folder, or the folder holding the one file
+};
+
+std::vector<input> make_inputs(const std::string& cache) {
+    const std::string done = cache + "/complete-v1";
+    std::vector<input> inputs{
+        {"dense tree", cache + "/dense"}, {"sparse tree", cache + "/sparse"}, {"1 GB file", cache + "/one_file"}};
+    if (::access(done.c_str(), F_OK) == 0) {
+        return inputs;
+    }
+    std::printf("building the inputs in %s ...\n", cache.c_str());
+    std::fflush(stdout);
+    QDir(QString::fromStdString(cache)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(cache));
+    make_tree(inputs[0].path, 2000, 200'000'000, 75, 1);
+    make_tree(inputs[1].path, 2000, 200'000'000, 4096, 2);
+    ::mkdir(inputs[2].path.c_str(), 0755);
+    rng r(3);
+    write_text(inputs[2].path + "/big.eml", 1'000'000'000, 75, make_addresses(50'000, r), r);
+    std::ofstream(done) << "ok\n";
+    return inputs;
+}
+
+// Every regular file below folder, read with a 1 MiB buffer; returns the bytes read.
+std::size_t read_all(const std::string& folder, std::vector<char>& buf) {
+    std::size_t total = 0;
+    DIR* d = opendir(folder.c_str());
+    if (d == nullptr) {
+        return 0;
+    }
+    while (const dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') {
+            continue;
+        }
+        const std::string path = folder + "/" + e->d_name;
+        if (e->d_type == DT_DIR) {
+            total += read_all(path, buf);
+        } else if (e->d_type == DT_REG) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ssize_t n = 0;
+            while (fd >= 0 && (n = ::read(fd, buf.data(), buf.size())) > 0) {
+                total += static_cast<std::size_t>(n);
+            }
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    closedir(d);
+    return total;
+}
+
+double seconds(const QElapsedTimer& t) {
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+// A field of /proc/self/status in MiB ("VmRSS", "VmHWM").
+double status_mib(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == std::string(field) + ":") {
+            double kib = 0;
+            in >> kib;
+            return kib / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Lets the peak resident size start again from the present one.
+void reset_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+bool have_rg() {
+    return std::system("command -v rg >/dev/null 2>&1") == 0;
+}
+
+// Runs the rg pipeline on path; returns the seconds taken and sets lines to its output's count.
+double time_rg(const std::string& path, bool one_thread, long& lines) {
+    const std::string out = "/tmp/ozra_bench_rg_out.txt";
+    const std::string cmd = std::string("rg ") + (one_thread ? "-j1 " : "") +
+                            "-o -a -I -N '[A-Za-z0-9_.-]+@[A-Za-z0-9_.-]+' '" + path + "' | awk '!seen[$0]++' > " + out;
+    QElapsedTimer t;
+    t.start();
+    const int rc = std::system(cmd.c_str());
+    const double s = seconds(t);
+    lines = 0;
+    std::ifstream in(out);
+    for (std::string l; std::getline(in, l);) {
+        ++lines;
+    }
+    std::remove(out.c_str());
+    return rc == 0 ? s : -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const char* env = std::getenv("OZRA_BENCH_DIR");
+    const std::string cache = argc > 1 ? argv[1] : env != nullptr ? env : "/tmp/ozra_bench_file_run";
+    const std::vector<input> inputs = make_inputs(cache);
+    const bool rg = have_rg() && std::getenv("OZRA_BENCH_NO_RG") == nullptr;
+
+    qt_modal_ui ui;
+    no_clipboard clip;
+    qt_event_pump pump;
+    no_settings settings;
+    main_form form({ui, clip, pump, settings, [] {}});
+    form.show();
+    QApplication::processEvents();
+
+    std::vector<char> buf(std::size_t{1} << 20);
+    for (const input& in : inputs) {
+        if (argc > 2 && std::string(in.name).find(argv[2]) == std::string::npos) {
+            continue;
+        }
+        QElapsedTimer t;
+        t.start();
+        const std::size_t bytes = read_all(in.path, buf);
+        const double read_s = seconds(t);
+
+        form.findChild<QAction*>(QStringLiteral("mn"))->trigger();
+        form.findChild<QLineEdit*>(QStringLiteral("tfo"))->setText(QFile::decodeName(in.path.c_str()));
+        form.findChild<QLineEdit*>(QStringLiteral("tf"))->setText(QStringLiteral("*.*, "));
+        form.findChild<QCheckBox*>(QStringLiteral("cs"))->setChecked(true);
+        QApplication::processEvents();
+        const double rss_before = status_mib("VmRSS");
+        reset_peak();
+        t.restart();
+        form.findChild<QPushButton*>(QStringLiteral("cex"))->click();
+        const double run_s = seconds(t);
+        const double peak = status_mib("VmHWM");
+        const QString summary = form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage();
+
+        std::printf("\n== %s: %.0f MB in %s\n", in.name, static_cast<double>(bytes) / 1e6, in.path.c_str());
+        std::printf("summary:    %s\n", summary.toUtf8().constData());
+        std::printf("file run:   %.3f s   RSS before %.1f MiB, peak %.1f MiB (+%.1f MiB)\n", run_s, rss_before, peak,
+                    peak - rss_before);
+        std::printf("plain read: %.3f s   (run / read = %.2f)\n", read_s, run_s / read_s);
+        if (rg) {
+            long lines1 = 0;
+            long lines_n = 0;
+            const double rg1 = time_rg(in.path, true, lines1);
+            const double rgn = time_rg(in.path, false, lines_n);
+            std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / run_s);
+            std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f)\n", rgn, lines_n, rgn / run_s);
+        } else {
+            std::printf("rg is not installed: no comparison\n");
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,414 @@
+#include "core/address_list.h"
+#include "core/module1.h"
+#include "sources/file_listing.h"
+#include "sources/file_run.h"
+#include "tree_util.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/fsuid.h>
+
+#include <functional>
+#include <random>
+#include <unordered_set>
+
+using namespace tree_util;
+using strings = std::vector<std::string>;
+
+Q_DECLARE_METATYPE(std::optional<strings>)
+
+namespace {
+
+// The window as the run sees it: the source fields, the pump and the stop request are
+// whatever the test makes them.
+class fake_host final : public file_run_host {
+public:
+    bool sub_folders() override { return cs; }
+    std::string folder() override {
+        ++folder_reads;
+        return next_folder ? next_folder() : tfo;
+    }
+    void pump() override {
+        ++pumps;
+        if (on_pump) {
+            on_pump();
+        }
+    }
+    bool stop_requested() override { return stop ? stop() : false; }
+    void progress(std::int32_t, const std::string&) override {}
+
+    bool cs = false;
+    std::string tfo;
+    std::function<std::string()> next_folder;
+    std::function<void()> on_pump;
+    std::function<bool()> stop;
+    int folder_reads = 0;
+    int pumps = 0;
+};
+
+// Records what the merges write to the list text box.
+class text_box final : public list_box {
+public:
+    void set_text(std::string_view t) override { text = t; }
+    void append_text(std::string_view t) override { text += t; }
+    std::string text;
+};
+
+std::string temp_path(const QTemporaryDir& dir) {
+    return QFile::encodeName(dir.path()).toStdString();
+}
+
+strings first_seen(const strings& all) {
+    strings out;
+    std::unordered_set<std::string> seen;
+    for (const std::string& s : all) {
+        if (seen.insert(s).second) {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+std::string lines(const strings& emails) {
+    std::string t;
+    for (const std::string& e : emails) {
+        t += e + "\r\n";
+    }
+    return t;
+}
+
+} // namespace
+
+class test_file_run : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void entries_of_the_selection_text_data();
+    void entries_of_the_selection_text();
+    void file_matched_twice_is_read_once_data();
+    void file_matched_twice_is_read_once();
+    void files_are_merged_in_listing_order();
+    void name_entry_matches_in_every_folder_below();
+    void empty_and_utf16_files_yield_nothing();
+    void name_that_is_not_utf8_is_read();
+    void address_across_chunk_boundaries();
+    void source_fields_read_afresh_per_entry();
+    void unreadable_file_is_skipped();
+    void file_replaced_by_fifo_is_skipped();
+    void stop_ends_after_the_current_file();
+    void stop_during_walk_reads_nothing();
+
+private:
+    text_box m_box;
+};
+
+void test_file_run::init() {
+    reset_list();
+    m_box.text.clear();
+    set_list_box(&m_box);
+}
+
+void test_file_run::cleanup() {
+    set_list_box(nullptr);
+}
+
+void test_file_run::entries_of_the_selection_text_data() {
+    QTest::addColumn<QString>("tf");
+    QTest::addColumn<std::optional<strings>>("entries");
+    QTest::newRow("empty text") << QString() << std::optional<strings>();
+    QTest::newRow("one character") << QStringLiteral("a") << std::optional<strings>();
+    QTest::newRow("two characters give no entry") << QStringLiteral(", ") << std::optional<strings>(strings{});
+    QTest::newRow("one entry") << QStringLiteral("*.*, ") << std::optional<strings>(strings{"*.*"});
+    QTest::newRow("three entries") << QStringLiteral("*.txt, a.doc, *.*, ")
+                                   << std::optional<strings>(strings{"*.txt", "a.doc", "*.*"});
+    QTest::newRow("last two characters dropped whatever they are")
+        << QStringLiteral("a.txt, b.txt") << std::optional<strings>(strings{"a.txt", "b.t"});
+    QTest::newRow("empty pieces kept") << QStringLiteral(", , ") << std::optional<strings>(strings{"", ""});
+    QTest::newRow("non-ASCII entry as path bytes")
+        << QStringLiteral("caf\u00e9.txt, ") << std::optional<strings>(strings{"caf\xc3\xa9.txt"});
+}
+
+void test_file_run::entries_of_the_selection_text() {
+    QFETCH(QString, tf);
+    QFETCH(std::optional<strings>, entries);
+    QCOMPARE(file_entries(tf), entries);
+}
+
+void test_file_run::file_matched_twice_is_read_once_data() {
+    QTest::addColumn<bool>("cs");
+    QTest::addColumn<std::string>("in_folder");
+    QTest::newRow("same folder, flat") << false << std::string();
+    QTest::newRow("same folder, sub-folders on") << true << std::string();
+    QTest::newRow("sub-folder, sub-folders on") << true << std::string("/sub");
+}
+
+// "*.*" and the file's own name (in another case too) both match it: its addresses count once.
+void test_file_run::file_matched_twice_is_read_once() {
+    QFETCH(bool, cs);
+    QFETCH(std::string, in_folder);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    if (!in_folder.empty()) {
+        make_dir(f + in_folder);
+    }
+    write_file(f + in_folder + "/list.txt", "a@x.com b@y.org a@x.com");
+    fake_host host;
+    host.cs = cs;
+    host.tfo = f;
+
+    const file_run_result r = run_file_extraction({"*.*", "list.txt", "*.TXT"}, host);
+    QCOMPARE(r.found, 3);
+    QCOMPARE(r.added, 2);
+    QVERIFY(!r.stopped);
+    QCOMPARE(g_emails, (strings{"a@x.com", "b@y.org"}));
+    QCOMPARE(m_box.text, std::string("a@x.com\r\nb@y.org\r\n"));
+    QCOMPARE(host.folder_reads, 3);
+}
+
+void test_file_run::files_are_merged_in_listing_order() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/one.txt", "p@one.com q@both.com");
+    write_file(f + "/two.txt", "r@two.com q@both.com");
+    write_file(f + "/skip.dat", "s@dat.com");
+    make_dir(f + "/sub");
+    write_file(f + "/sub/three.txt", "t@three.com");
+    g_emails = {"q@both.com"};
+    g_total = 1;
+    fake_host host;
+    host.cs = true;
+    host.tfo = f;
+
+    const file_run_result r = run_file_extraction({"*.txt"}, host);
+    strings expected{"q@both.com"};
+    for (const std::string& n : in_listing_order(f, {"one.txt", "two.txt"})) {
+        expected.push_back(n == "one.txt" ? "p@one.com" : "r@two.com");
+    }
+    expected.push_back("t@three.com");
+    QCOMPARE(g_emails, expected);
+    QCOMPARE(r.found, 5);
+    QCOMPARE(r.added, 3);
+    QCOMPARE(g_total, 4);
+    QCOMPARE(g_matched_files.size(), std::size_t{4});
+}
+
+void test_file_run::name_entry_matches_in_every_folder_below() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/a");
+    make_dir(f + "/a/b");
+    write_file(f + "/x.txt", "top@x.com");
+    write_file(f + "/a/b/X.TXT", "deep@x.com");
+    write_file(f + "/a/y.txt", "no@y.com");
+    fake_host host;
+    host.cs = true;
+    host.tfo = f;
+
+    const file_run_result r = run_file_extraction({"x.txt"}, host);
+    QCOMPARE(r.found, 2);
+    QCOMPARE(g_emails, (strings{"top@x.com", "deep@x.com"}));
+}
+
+void test_file_run::empty_and_utf16_files_yield_nothing() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/empty.txt", "");
+    const std::u16string wide = u"\xfeff"
+                                u"mail me at wide@example.com today";
+    write_file(f + "/wide.txt", std::string_view(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+    fake_host host;
+    host.tfo = f;
+    g_emails = {"kept@x.com"};
+    g_total = 1;
+
+    const file_run_result r = run_file_extraction({"*.*"}, host);
+    QCOMPARE(r.found, 0);
+    QCOMPARE(r.added, 0);
+    QCOMPARE(g_emails, strings{"kept@x.com"});
+    QCOMPARE(g_matched_files.size(), std::size_t{3});
+}
+
+void test_file_run::name_that_is_not_utf8_is_read() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    const removed_at_end odd(f + "/\xff\xfe latin1 \xe9.txt");
+    write_file(odd.path, "odd@name.com");
+    fake_host host;
+    host.tfo = f + "/";
+
+    const file_run_result r = run_file_extraction({"*.*"}, host);
+    QCOMPARE(r.found, 1);
+    QCOMPARE(g_emails, strings{"odd@name.com"});
+    QCOMPARE(g_matched_files, (strings{"", f + "/\xff\xfe latin1 \xe9.txt"}));
+}
+
+// Twenty-odd MiB of mail-like text with addresses placed across every chunk boundary: the run
+// finds exactly what the scanner finds in the whole text at once.
+void test_file_run::address_across_chunk_boundaries() {
+    constexpr std::size_t k_chunk = std::size_t{1} << 20;
+    std::mt19937 rng(7);
+    // About one "@" in 60 characters, like mail text.
+    const std::string_view alphabet = "abcdefghij.-_ \r\n,;<>@ 0123456789XYZ   klmnopqrstuvwxyz      .  ";
+    std::string text(22 * k_chunk + 777, ' ');
+    for (char& c : text) {
+        c = alphabet[rng() % alphabet.size()];
+    }
+    // Each of the first twenty boundaries cuts one address at one place: before, on and
+    // after the "@" and at both of its ends.
+    const strings straddling{"left.part@right.part.com", "a@b", "long.user.name@host", "x@chunk-edge.org"};
+    for (std::size_t edge = 1; edge <= 20; ++edge) {
+        const std::string placed = " " + straddling[edge % 4] + " ";
+        const std::size_t at = placed.find('@');
+        const std::size_t offsets[] = {1, at - 1, at, at + 1, placed.size() - 2};
+        text.replace(edge * k_chunk - offsets[(edge / 4) % 5], placed.size(), placed);
+    }
+    text.replace(21 * k_chunk - 3, 8, " q@w.e  ");
+    text.replace(22 * k_chunk - 4, 9, " @@ z@z  ");
+
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/big.txt", text);
+    fake_host host;
+    host.tfo = f;
+
+    const file_run_result r = run_file_extraction({"big.txt"}, host);
+    const strings whole = module1::extract_emails(std::string_view(text));
+    QVERIFY(whole.size() > 1000);
+    QCOMPARE(r.found, static_cast<std::int32_t>(whole.size()));
+    QCOMPARE(g_emails, first_seen(whole));
+    QCOMPARE(m_box.text, lines(first_seen(whole)));
+}
+
+// A folder chosen in the middle of a run reaches the run at its next entry.
+void test_file_run::source_fields_read_afresh_per_entry() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/one");
+    make_dir(f + "/two");
+    make_dir(f + "/two/deep");
+    write_file(f + "/one/a.txt", "one@a.com");
+    write_file(f + "/two/a.txt", "two@a.com");
+    write_file(f + "/two/deep/a.txt", "deep@a.com");
+    const strings folders{f + "/one", f + "/two", f + "/two"};
+    fake_host host;
+    host.next_folder = [&] { return folders[static_cast<std::size_t>(host.folder_reads - 1)]; };
+
+    const file_run_result r = run_file_extraction({"a.txt", "a.txt", "A.TXT"}, host);
+    QCOMPARE(r.found, 2);
+    QCOMPARE(g_emails, (strings{"one@a.com", "two@a.com"}));
+
+    reset_list();
+    host.folder_reads = 0;
+    host.next_folder = [&] {
+        host.cs = host.folder_reads == 2;
+        return folders[static_cast<std::size_t>(host.folder_reads - 1)];
+    };
+    const file_run_result again = run_file_extraction({"a.txt", "a.txt"}, host);
+    QCOMPARE(again.found, 3);
+    QCOMPARE(g_emails, (strings{"one@a.com", "two@a.com", "deep@a.com"}));
+}
+
+// Root reads everything whatever the permission bits, so as root the run reads with the
+// file-system identity of an unprivileged user, which drops the override.
+void test_file_run::unreadable_file_is_skipped() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    QVERIFY(::chmod(f.c_str(), 0755) == 0);
+    write_file(f + "/a.txt", "before@x.com");
+    write_file(f + "/locked.txt", "secret@x.com");
+    write_file(f + "/z.txt", "after@x.com");
+    QVERIFY(::chmod((f + "/locked.txt").c_str(), 0) == 0);
+    const bool as_root = ::geteuid() == 0;
+    if (as_root) {
+        ::setfsuid(65534);
+    }
+    auto readable = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return fd >= 0;
+    };
+    const bool locked_readable = readable(f + "/locked.txt");
+    const bool others_readable = readable(f + "/a.txt");
+    if (locked_readable || !others_readable) {
+        if (as_root) {
+            ::setfsuid(0);
+        }
+        QSKIP("permission bits cannot make one file of the temporary folder unreadable for this user");
+    }
+    fake_host host;
+    host.tfo = f;
+    const file_run_result r = run_file_extraction({"*.txt"}, host);
+    if (as_root) {
+        ::setfsuid(0);
+    }
+    QCOMPARE(r.found, 2);
+    QVERIFY(!r.stopped);
+    QCOMPARE(g_emails.size(), std::size_t{2});
+    QVERIFY(std::find(g_emails.begin(), g_emails.end(), "secret@x.com") == g_emails.end());
+    QCOMPARE(status_summary(r.found, r.added, g_total),
+             std::string("2 Email Address found, 2 added, 0 duplicated.        Total: 2"));
+}
+
+// A listed file that turns into a FIFO before it is read neither blocks the run nor counts.
+void test_file_run::file_replaced_by_fifo_is_skipped() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/a.txt", "a@x.com");
+    write_file(f + "/b.txt", "b@x.com");
+    const strings order = in_listing_order(f, {"a.txt", "b.txt"});
+    fake_host host;
+    host.cs = true;
+    host.tfo = f;
+    host.on_pump = [&] {
+        if (host.pumps == 2) {
+            QVERIFY(::unlink((f + "/" + order[0]).c_str()) == 0);
+            make_fifo(f + "/" + order[0]);
+        }
+    };
+    const file_run_result r = run_file_extraction({"*.*"}, host);
+    QCOMPARE(r.found, 1);
+    QCOMPARE(g_emails, strings{order[1].substr(0, 1) + "@x.com"});
+}
+
+void test_file_run::stop_ends_after_the_current_file() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/a.txt", "a1@x.com a2@x.com");
+    write_file(f + "/b.txt", "b@x.com");
+    write_file(f + "/c.txt", "c@x.com");
+    const std::string first = in_listing_order(f, {"a.txt", "b.txt", "c.txt"})[0];
+    fake_host host;
+    host.tfo = f;
+    int asked = 0;
+    host.stop = [&asked] { return ++asked > 1; }; // the user asks while the first file is read
+    const file_run_result r = run_file_extraction({"*.txt", "*.*"}, host);
+    QVERIFY(r.stopped);
+    QCOMPARE(r.found, first == "a.txt" ? 2 : 1);
+    QCOMPARE(g_emails[0].substr(0, 1), first.substr(0, 1));
+    QCOMPARE(host.folder_reads, 1);
+}
+
+void test_file_run::stop_during_walk_reads_nothing() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    for (const char* n : {"/a.txt", "/b.txt", "/c.txt"}) {
+        write_file(f + n, "x@y.com");
+    }
+    fake_host host;
+    host.cs = true;
+    host.tfo = f;
+    host.stop = [&] { return host.pumps >= 2; };
+    const file_run_result r = run_file_extraction({"*.*", "*.txt"}, host);
+    QVERIFY(r.stopped);
+    QCOMPARE(host.pumps, 2);
+    QCOMPARE(r.found, 0);
+    QCOMPARE(g_total, 0);
+}
+
+QTEST_GUILESS_MAIN(test_file_run)
+#include "test_file_run.moc"

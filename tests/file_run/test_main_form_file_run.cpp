@@ -1,0 +1,252 @@
+#include "core/address_list.h"
+#include "platform/event_pump.h"
+#include "sources/file_listing.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/fake_modal_ui.h"
+#include "tests/support/fake_settings_store.h"
+#include "tree_util.h"
+#include "ui/main_form/main_form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace tree_util;
+using strings = std::vector<std::string>;
+
+namespace {
+
+// The event pump of the run: each call does what the test scripted for that moment,
+// standing in for the user acting while the run lets events through.
+class scripted_pump final : public event_pump {
+public:
+    void pump() override {
+        ++calls;
+        ++depth;
+        max_depth = std::max(max_depth, depth);
+        if (on_pump) {
+            on_pump(calls);
+        }
+        --depth;
+    }
+    std::function<void(int)> on_pump;
+    int calls = 0;
+    int depth = 0;
+    int max_depth = 0;
+};
+
+struct window {
+    fake_modal_ui ui;
+    fake_clipboard clip;
+    scripted_pump pump;
+    fake_settings_store settings;
+    int end_calls = 0;
+    std::unique_ptr<main_form> form =
+        std::make_unique<main_form>(main_form_services{ui, clip, pump, settings, [this] { ++end_calls; }});
+
+    template <class T> T* child(const char* name) const {
+        T* c = form->findChild<T*>(QLatin1String(name));
+        QTEST_ASSERT(c != nullptr);
+        return c;
+    }
+    void set_sources(const std::string& folder, const QString& tf, bool cs) {
+        child<QLineEdit>("tfo")->setText(QFile::decodeName(QByteArray::fromStdString(folder)));
+        child<QLineEdit>("tf")->setText(tf);
+        child<QCheckBox>("cs")->setChecked(cs);
+    }
+    void click_cex() { QTest::mouseClick(child<QPushButton>("cex"), Qt::LeftButton); }
+    QString te() const { return child<QPlainTextEdit>("te")->toPlainText(); }
+    QString status() const { return child<QStatusBar>("sb")->currentMessage(); }
+    int caret() const { return child<QPlainTextEdit>("te")->textCursor().position(); }
+};
+
+std::string temp_path(const QTemporaryDir& dir) {
+    return QFile::encodeName(dir.path()).toStdString();
+}
+
+QString summary(int found, int added, int total) {
+    return QString::fromStdString(status_summary(found, added, total));
+}
+
+// The te lines of g_emails: the list and its box agree.
+QString list_as_te() {
+    QString t;
+    for (const std::string& e : g_emails) {
+        t += QString::fromStdString(e) + QLatin1Char('\n');
+    }
+    return t;
+}
+
+} // namespace
+
+class test_main_form_file_run : public QObject {
+    Q_OBJECT
+
+private slots:
+    void run_from_the_button();
+    void selection_text_too_short_data();
+    void selection_text_too_short();
+    void stop_in_the_middle_of_a_run_data();
+    void stop_in_the_middle_of_a_run();
+    void second_run_in_the_middle_is_ignored();
+    void other_commands_in_the_middle_keep_the_list_whole();
+    void window_closes_normally_without_a_run();
+};
+
+void test_main_form_file_run::run_from_the_button() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/sub");
+    write_file(f + "/a.txt", "one@a.com two@a.com");
+    write_file(f + "/sub/b.txt", "two@a.com three@b.com");
+    window w;
+    w.set_sources(f, QStringLiteral("*.txt, "), true);
+
+    w.click_cex();
+    QCOMPARE(w.te(), QStringLiteral("one@a.com\ntwo@a.com\nthree@b.com\n"));
+    QCOMPARE(w.status(), summary(4, 3, 3));
+    QCOMPARE(w.caret(), w.te().size());
+    QCOMPARE(w.pump.calls, 2);
+
+    w.click_cex();
+    QCOMPARE(w.status(), summary(4, 0, 3));
+    QCOMPARE(g_matched_files, (strings{"", f + "/a.txt", f + "/sub/b.txt"}));
+}
+
+void test_main_form_file_run::selection_text_too_short_data() {
+    QTest::addColumn<QString>("tf");
+    QTest::addColumn<bool>("summary_written");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("one character") << QStringLiteral("*") << false;
+    QTest::newRow("two characters") << QStringLiteral(", ") << true;
+}
+
+void test_main_form_file_run::selection_text_too_short() {
+    QFETCH(QString, tf);
+    QFETCH(bool, summary_written);
+    QTemporaryDir tmp;
+    write_file(temp_path(tmp) + "/a.txt", "x@y.com");
+    window w;
+    w.clip.hold_text(QStringLiteral("c@d.com"));
+    w.child<QAction>("me2")->trigger();
+    const QString before = w.status();
+    w.set_sources(temp_path(tmp), tf, false);
+
+    w.click_cex();
+    QCOMPARE(w.status(), summary_written ? summary(0, 0, 1) : before);
+    QCOMPARE(w.te(), QStringLiteral("c@d.com\n"));
+}
+
+void test_main_form_file_run::stop_in_the_middle_of_a_run_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << QStringLiteral("esc");
+    QTest::newRow("closing the window") << QStringLiteral("close");
+    QTest::newRow("File Exit") << QStringLiteral("exit");
+}
+
+// Two entries with sub-folders on: the walk of the first pumps once, the walk of the
+// second pumps when the user stops; the first entry's file has been merged by then.
+void test_main_form_file_run::stop_in_the_middle_of_a_run() {
+    QFETCH(QString, how);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/a.txt", "a@x.com a@x.com");
+    write_file(f + "/b.txt", "b@x.com");
+    write_file(f + "/c.txt", "c@x.com");
+    window w;
+    w.form->show();
+    w.set_sources(f, QStringLiteral("a.txt, *.*, "), true);
+    if (how == QLatin1String("exit")) {
+        w.ui.answer_message(message_answer::ok);
+    }
+    w.pump.on_pump = [&](int call) {
+        if (call != 2) {
+            return;
+        }
+        if (how == QLatin1String("esc")) {
+            w.child<QPlainTextEdit>("te")->setFocus();
+            QTest::keyClick(w.child<QPlainTextEdit>("te"), Qt::Key_Escape);
+        } else if (how == QLatin1String("close")) {
+            QVERIFY(!w.form->close());
+            QVERIFY(w.form->isVisible());
+        } else {
+            w.child<QAction>("mexit")->trigger();
+        }
+    };
+
+    w.click_cex();
+    QCOMPARE(w.pump.calls, 2);
+    QCOMPARE(w.status(), summary(2, 1, 1));
+    QCOMPARE(w.te(), QStringLiteral("a@x.com\n"));
+    QCOMPARE(w.form->isVisible(), how == QLatin1String("esc"));
+    QCOMPARE(w.end_calls, how == QLatin1String("exit") ? 1 : 0);
+    QVERIFY(w.ui.all_answers_used());
+
+    if (how == QLatin1String("esc")) {
+        w.pump.on_pump = nullptr;
+        w.click_cex();
+        QCOMPARE(w.status(), summary(4, 2, 3));
+    }
+}
+
+void test_main_form_file_run::second_run_in_the_middle_is_ignored() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/s");
+    write_file(f + "/a.txt", "a@x.com");
+    write_file(f + "/s/b.txt", "b@x.com");
+    window w;
+    w.set_sources(f, QStringLiteral("*.txt, "), true);
+    w.pump.on_pump = [&](int) { w.click_cex(); };
+
+    w.click_cex();
+    QCOMPARE(w.pump.calls, 2);
+    QCOMPARE(w.pump.max_depth, 1);
+    QCOMPARE(w.status(), summary(2, 2, 2));
+    QCOMPARE(w.te(), QStringLiteral("a@x.com\nb@x.com\n"));
+}
+
+// New, a clipboard run and a sort between two files: the run goes on, its counters count
+// its own merges, and the list, its box and the total stay in step.
+void test_main_form_file_run::other_commands_in_the_middle_keep_the_list_whole() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/s");
+    make_dir(f + "/t");
+    write_file(f + "/s/b.txt", "b@x.com z@x.com");
+    write_file(f + "/t/c.txt", "c@x.com");
+    window w;
+    w.set_sources(f, QStringLiteral("b.txt, c.txt, "), true);
+    w.pump.on_pump = [&](int call) {
+        if (call == 2) {
+            w.child<QAction>("mn")->trigger();
+            w.clip.hold_text(QStringLiteral("y@clip.com b@x.com"));
+            w.child<QAction>("me2")->trigger();
+            w.child<QAction>("mso2")->trigger();
+        }
+    };
+
+    w.click_cex();
+    QCOMPARE(w.status(), summary(3, 3, 3));
+    QCOMPARE(g_emails, (strings{"y@clip.com", "b@x.com", "c@x.com"}));
+    QCOMPARE(g_total, static_cast<std::int32_t>(g_emails.size()));
+    QCOMPARE(w.te(), list_as_te());
+}
+
+void test_main_form_file_run::window_closes_normally_without_a_run() {
+    window w;
+    w.form->show();
+    QVERIFY(w.form->close());
+    QVERIFY(!w.form->isVisible());
+}
+
+QTEST_MAIN(test_main_form_file_run)
+#include "test_main_form_file_run.moc"

@@ -1,0 +1,42 @@
+#pragma once
+
+// Where the Files & File Types dialog's controls go, in twips (1440 to the inch),
+// relative to its inner area. Single-precision arithmetic, as the window's own
+// properties hold.
+
+struct files_rect {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    friend bool operator==(const files_rect&, const files_rect&) = default;
+};
+
+struct files_layout {
+    files_rect tbp;
+    files_rect frame1;
+    files_rect list1;
+    files_rect frame2;
+    files_rect list2;
+    files_rect frame3;
+    files_rect tbt;
+    files_rect list3;
+    files_rect frame4;
+    files_rect cbs;
+    files_rect cbse;
+    files_rect cbr;
+    files_rect cbo;
+    files_rect cbc;
+    friend bool operator==(const files_layout&, const files_layout&) = default;
+};
+
+inline constexpr float k_files_inner_width = 6705;
+inline constexpr float k_files_inner_height = 7560;
+
+// The controls where the dialog was designed.
+files_layout files_design_layout();
+
+// The 46 assignments of the dialog's Resize, in order. An assignment of a negative
+// width or height is skipped (the value of previous stays, and later rows read it).
+// The heights of the two text boxes and the button sizes are only read.
+files_layout resize_files(files_layout previous, float inner_width, float inner_height);

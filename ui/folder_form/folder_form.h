@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/drive_list.h"
+#include "ui/folder_form/folder_layout.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+class QPushButton;
+class folder_list;
+class settings_store;
+
+// The Choose Folder dialog: a drive list, a folder list, OK and Cancel. It opens on the
+// drive and folder remembered in the settings and answers in g_folder_path: the chosen
+// folder on OK, "" on Cancel, nothing when closed by its frame.
+class folder_form final : public QDialog {
+    Q_OBJECT
+
+public:
+    // Made and loaded at once; drives stands in for the machine's drives (tests).
+    explicit folder_form(settings_store& settings, QWidget* owner = nullptr,
+                         std::optional<std::vector<drive_entry>> drives = std::nullopt);
+    ~folder_form() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void create_controls(std::optional<std::vector<drive_entry>> drives);
+    void set_names();
+    void wire();
+    void lay_out();
+    void apply_layout();
+
+    void form_load();
+    void form_resize();
+    void drive1_change();
+    void cbo_click();
+    void cbc_click();
+
+    int to_px(float twips) const;
+    float to_twips(int px) const;
+
+    settings_store& m_settings;
+    drive_list* m_drive1 = nullptr;
+    folder_list* m_dir1 = nullptr;
+    QPushButton* m_cbo = nullptr;
+    QPushButton* m_cbc = nullptr;
+    folder_layout m_layout = folder_design_layout(); // twips; a skipped assignment keeps these
+};

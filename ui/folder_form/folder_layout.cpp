@@ -1,0 +1,36 @@
+#include "ui/folder_form/folder_layout.h"
+
+namespace {
+
+// A size the window cannot take is skipped; the control keeps the one it had.
+void set_size(float& size, float value) {
+    if (value >= 0) {
+        size = value;
+    }
+}
+
+} // namespace
+
+folder_layout folder_design_layout() {
+    return {
+        .drive1 = {120, 120, 3495, 315},
+        .dir1 = {120, 600, 3495, 3015},
+        .cbo = {2160, 3840, 1335, 375},
+        .cbc = {2160, 4320, 1335, 375},
+    };
+}
+
+folder_layout resize_folder(folder_layout l, float inner_width, float inner_height) {
+    l.drive1.top = 120;
+    l.drive1.left = 120;
+    set_size(l.drive1.width, inner_width - 240);
+    l.dir1.top = l.drive1.top + l.drive1.height + 120;
+    l.dir1.left = 120;
+    set_size(l.dir1.width, l.drive1.width);
+    set_size(l.dir1.height, inner_height - l.drive1.top - l.drive1.height - l.cbo.height - l.cbc.height - 480);
+    l.cbo.top = l.dir1.top + l.dir1.height + 120;
+    l.cbo.left = inner_width - 120 - l.cbo.width;
+    l.cbc.top = l.cbo.top + l.cbo.height + 120;
+    l.cbc.left = l.cbo.left;
+    return l;
+}
