@@ -24,6 +24,7 @@ public:
 
     // Lists the files of folder; none when it cannot be read.
     void set_path(const QString& folder);
+    // The folder last listed.
     QString path() const { return m_path; }
     // The names listed, in order.
     QStringList names() const;

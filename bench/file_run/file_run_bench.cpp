@@ -93,7 +93,7 @@ std::vector<std::string> make_addresses(std::size_t n, rng& r) {
     return pool;
 }
 
-// Writes bytes of mail-like text with one address from pool about every `spacing` bytes.
+// Writes bytes of mail-like text with one address from pool every `spacing` bytes or so.
 void write_text(const std::string& path, std::size_t bytes, std::size_t spacing, const std::vector<std::string>& pool,
                 rng& r) {
     std::ofstream out(path, std::ios::binary);
@@ -104,6 +104,7 @@ void write_text(const std::string& path, std::size_t bytes, std::size_t spacing,
     std::size_t line = 0;
     while (written + buf.size() < bytes) {
         if (since_at >= spacing) {
+            const std::size_t before = buf.size();
             const std::string& a = pool[r.below(pool.size())];
             switch (r.below(3)) {
             case 0:
@@ -123,7 +124,7 @@ void write_text(const std::string& path, std::size_t bytes, std::size_t spacing,
                 buf += a;
                 buf += ") ";
             }
-            since_at = 0;
+            since_at = buf.size() - before;
             line = 0;
         } else {
             const char* w = k_words[r.below(k_words.size())];
@@ -171,7 +172,7 @@ struct input {
 };
 
 std::vector<input> make_inputs(const std::string& cache) {
-    const std::string done = cache + "/complete-v1";
+    const std::string done = cache + "/complete-v2";
     std::vector<input> inputs{
         {"dense tree", cache + "/dense"}, {"sparse tree", cache + "/sparse"}, {"1 GB file", cache + "/one_file"}};
     if (::access(done.c_str(), F_OK) == 0) {
@@ -181,11 +182,12 @@ std::vector<input> make_inputs(const std::string& cache) {
     std::fflush(stdout);
     QDir(QString::fromStdString(cache)).removeRecursively();
     QDir().mkpath(QString::fromStdString(cache));
-    make_tree(inputs[0].path, 2000, 200'000'000, 75, 1);
+    // 71 bytes apart: about 2.8 million addresses in 200 MB.
+    make_tree(inputs[0].path, 2000, 200'000'000, 71, 1);
     make_tree(inputs[1].path, 2000, 200'000'000, 4096, 2);
     ::mkdir(inputs[2].path.c_str(), 0755);
     rng r(3);
-    write_text(inputs[2].path + "/big.eml", 1'000'000'000, 75, make_addresses(50'000, r), r);
+    write_text(inputs[2].path + "/big.eml", 1'000'000'000, 71, make_addresses(50'000, r), r);
     std::ofstream(done) << "ok\n";
     return inputs;
 }
@@ -317,7 +319,7 @@ int main(int argc, char* argv[]) {
             std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / run_s);
             std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f)\n", rgn, lines_n, rgn / run_s);
         } else {
-            std::printf("rg is not installed: no comparison\n");
+            std::printf("rg pipelines skipped (rg not installed, or OZRA_BENCH_NO_RG set)\n");
         }
         std::fflush(stdout);
     }

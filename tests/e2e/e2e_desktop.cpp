@@ -108,7 +108,53 @@ void e2e_desktop::save_as_new_and_existing() {
 }
 
 void e2e_desktop::file_run_through_both_dialogs() {
-    QSKIP("waits for the dialogs");
+    x_session x;
+    // One file per folder, so the order of the list does not hang on the listing order.
+    const QString root = x.home() + QStringLiteral("/mail archive");
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/2025/march")));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/.private")));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(root + QStringLiteral("/inbox.txt"), "From: ann@example.com\nTo: bob@example.org\n"));
+    QVERIFY(write(root + QStringLiteral("/2025/sent.eml"), "To: bob@example.org, carl@example.net\n"));
+    QVERIFY(write(root + QStringLiteral("/2025/march/notes"), "dave@example.com\n"));
+    QVERIFY(write(root + QStringLiteral("/.private/secret.txt"), "eve@example.com\n"));
+    // The dialog opens on the folder it remembers: the one a user chose there last time.
+    {
+        QSettings settings(x.config_home() + QStringLiteral("/ozra_email_extractor/ozra_email_extractor.conf"),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("folder/drive"), QStringLiteral("/"));
+        settings.setValue(QStringLiteral("folder/dir"), root);
+    }
+
+    REQUIRE(x, x.start_server());
+    REQUIRE(x, x.start_program(k_program));
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("Folder")));
+    REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("Choose Folder"), 15));
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("OK")));
+    QTRY_COMPARE_WITH_TIMEOUT(x.node(QStringLiteral("text"), QStringLiteral("Folder path"))
+                                  .value_or(QJsonObject())
+                                  .value(QStringLiteral("text"))
+                                  .toString(),
+                              root, 10000);
+
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("Files")));
+    REQUIRE(x, x.wait_for(QStringLiteral("dialog"), QStringLiteral("Files & File Types"), 15));
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("Select File Type")));
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("OK")));
+    QTRY_COMPARE_WITH_TIMEOUT(x.node(QStringLiteral("text"), QStringLiteral("Files and file types"))
+                                  .value_or(QJsonObject())
+                                  .value(QStringLiteral("text"))
+                                  .toString(),
+                              QStringLiteral("*.*, "), 10000);
+
+    REQUIRE(x, x.press(QStringLiteral("check box"), QStringLiteral("look in sub-folders recursively")));
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("Extract From File(s)")));
+    REQUIRE(x, x.wait_for(QStringLiteral("status bar"),
+                          QStringLiteral("5 Email Address found, 4 added, 1 duplicated.        Total: 4"), 30));
+    QCOMPARE(te_text(x), QStringLiteral("ann@example.com\nbob@example.org\ncarl@example.net\ndave@example.com\n"));
 }
 
 void e2e_desktop::exit_says_farewell_and_ends() {

@@ -94,6 +94,8 @@ private slots:
     void name_entry_matches_in_every_folder_below();
     void empty_and_utf16_files_yield_nothing();
     void name_that_is_not_utf8_is_read();
+    void missing_folder_gives_nothing_data();
+    void missing_folder_gives_nothing();
     void address_across_chunk_boundaries();
     void source_fields_read_afresh_per_entry();
     void unreadable_file_is_skipped();
@@ -243,6 +245,25 @@ void test_file_run::name_that_is_not_utf8_is_read() {
     QCOMPARE(r.found, 1);
     QCOMPARE(g_emails, strings{"odd@name.com"});
     QCOMPARE(g_matched_files, (strings{"", f + "/\xff\xfe latin1 \xe9.txt"}));
+}
+
+void test_file_run::missing_folder_gives_nothing_data() {
+    QTest::addColumn<bool>("cs");
+    QTest::newRow("flat") << false;
+    QTest::newRow("sub-folders on") << true;
+}
+
+void test_file_run::missing_folder_gives_nothing() {
+    QFETCH(bool, cs);
+    QTemporaryDir tmp;
+    fake_host host;
+    host.cs = cs;
+    host.tfo = temp_path(tmp) + "/gone";
+    const file_run_result r = run_file_extraction({"*.*", "a.txt"}, host);
+    QCOMPARE(r.found, 0);
+    QVERIFY(!r.stopped);
+    QCOMPARE(g_matched_files, strings{""});
+    QCOMPARE(host.pumps, 0);
 }
 
 // Twenty-odd MiB of mail-like text with addresses placed across every chunk boundary: the run

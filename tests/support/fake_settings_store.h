@@ -14,8 +14,6 @@ public:
 
     void fail_reads(bool fail) { m_fail_reads = fail; }
     void fail_writes(bool fail) { m_fail_writes = fail; }
-    // True when a text is stored under section and key.
-    bool has(const QString& section, const QString& key) const { return m_values.contains(section + '/' + key); }
     // How many writes were asked for, the failed ones included.
     int writes() const { return m_writes; }
 
