@@ -14,7 +14,7 @@ file_reader::~file_reader() {
 bool file_reader::open(const std::string& path) {
     close();
     // O_NONBLOCK so that a FIFO put in the place of a listed file cannot hold the open;
-    // it is then refused by the type test below.
+    // the type test below then refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return false;
@@ -24,11 +24,11 @@ bool file_reader::open(const std::string& path) {
         ::close(fd);
         return false;
     }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) {
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK means nothing for a regular file, so it can stay. Only a large file is
+    // worth a wider read-ahead.
+    if (static_cast<std::size_t>(st.st_size) > k_chunk_size) {
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
     return true;
 }
