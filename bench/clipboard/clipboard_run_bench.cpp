@@ -98,7 +98,7 @@ int main(int argc, char* argv[]) {
         std::printf("%s: harvested in %.3f s, painted again after %.3f s\n  %s\n", run, harvested, painted,
                     qPrintable(sb->currentMessage()));
     }
-    std::printf("list box: %d lines\n", te->blockCount() - 1);
+    std::printf("list box: %lld lines\n", static_cast<long long>(te->toPlainText().count(QLatin1Char('\n'))));
 
     // What the user does next with a list this long: a font change, and a sort that rewrites the box.
     for (const char* item : {"mbold", "mso2"}) {

@@ -46,9 +46,12 @@ private slots:
     void exit_says_farewell_and_ends();
 
 private:
+    // The list box's lines as a screen reader gets them. The box joins lines inside a
+    // paragraph with the Unicode line separator, which readers take as a line break.
     static QString te_text(x_session& x) {
         const auto te = x.node(QStringLiteral("text"), QStringLiteral("Email address list"));
-        return te ? te->value(QStringLiteral("text")).toString() : QStringLiteral("<no list box>");
+        return te ? te->value(QStringLiteral("text")).toString().replace(QChar(QChar::LineSeparator), QLatin1Char('\n'))
+                  : QStringLiteral("<no list box>");
     }
 };
 
