@@ -100,6 +100,11 @@ std::map<QString, QString> labels_by_device() {
     return labels;
 }
 
+// What a drive's text shows after its mount point: " [label]", or "" without a label.
+QString label_suffix(const drive_entry& drive) {
+    return drive.label.isEmpty() ? QString() : QStringLiteral(" [") + drive.label + u']';
+}
+
 } // namespace
 
 std::vector<drive_entry> parse_mount_table(std::string_view table) {
@@ -147,10 +152,7 @@ std::vector<drive_entry> system_drives() {
 }
 
 QString drive_text(const drive_entry& drive) {
-    if (drive.label.isEmpty()) {
-        return drive.mount_point;
-    }
-    return drive.mount_point + QStringLiteral(" [") + drive.label + u']';
+    return drive.mount_point + label_suffix(drive);
 }
 
 int match_drive(const std::vector<drive_entry>& drives, const QString& text) {
@@ -161,8 +163,10 @@ int match_drive(const std::vector<drive_entry>& drives, const QString& text) {
         if (!text.startsWith(mount_point)) {
             continue;
         }
-        const bool whole = text.size() == mount_point.size() || mount_point.endsWith(u'/') ||
-                           text[mount_point.size()] == u'/' || text[mount_point.size()] == u' ';
+        // A space alone does not end a mount point: "/mnt/a b" is a folder of "/", not of "/mnt/a".
+        const QStringView rest = QStringView(text).mid(mount_point.size());
+        const bool whole = rest.isEmpty() || mount_point.endsWith(u'/') || rest.startsWith(u'/') ||
+                           (!drives[i].label.isEmpty() && rest == label_suffix(drives[i]));
         if (whole && mount_point.size() > best_size) {
             best = static_cast<int>(i);
             best_size = mount_point.size();

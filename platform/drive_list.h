@@ -25,8 +25,9 @@ std::vector<drive_entry> system_drives();
 // The text a drive shows: its mount point, then " [label]" when it has a label.
 QString drive_text(const drive_entry& drive);
 
-// Index of the drive whose mount point is the longest leading match of text, whole path
-// components only ("/home" matches "/home/a" and "/home [Data]", not "/homework"); -1 for none.
+// Index of the drive whose mount point is the longest leading match of text: text equals the
+// mount point, goes on with "/", or is the drive's text with its label ("/home" matches "/home/a"
+// and "/home [Data]", not "/homework" nor "/home x"); -1 for none.
 int match_drive(const std::vector<drive_entry>& drives, const QString& text);
 
 // Drive1: a drop-down list of the drives. It starts on the drive of the working folder

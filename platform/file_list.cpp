@@ -43,6 +43,17 @@ QStringList matching_files(const QString& pattern_path) {
     return names;
 }
 
+QStringList list_texts(const QListWidget& list, bool selected_only) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i) {
+        const QListWidgetItem* item = list.item(i);
+        if (!selected_only || item->isSelected()) {
+            texts.append(item->text());
+        }
+    }
+    return texts;
+}
+
 file_list::file_list(QWidget* parent) : QListWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -54,10 +65,5 @@ void file_list::set_path(const QString& folder) {
 }
 
 QStringList file_list::names() const {
-    QStringList out;
-    out.reserve(count());
-    for (int i = 0; i < count(); ++i) {
-        out.append(item(i)->text());
-    }
-    return out;
+    return list_texts(*this);
 }

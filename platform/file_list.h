@@ -14,6 +14,9 @@ bool name_less(const QString& a, const QString& b);
 // or the folder cannot be read.
 QStringList matching_files(const QString& pattern_path);
 
+// The texts of list's entries, top to bottom; only those of the selected ones when selected_only.
+QStringList list_texts(const QListWidget& list, bool selected_only = false);
+
 // File1: the names of a folder's files, hidden and system ones left out, sorted by name.
 // It is never shown.
 class file_list final : public QListWidget {

@@ -1,6 +1,5 @@
 #include "platform/folder_list.h"
 
-#include "platform/dir_listing.h"
 #include "platform/file_list.h"
 
 #include <QDir>
@@ -8,7 +7,11 @@
 #include <QFileInfo>
 #include <QStyle>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -48,14 +51,25 @@ bool folder_exists(const QString& path) {
 }
 
 std::optional<QStringList> sub_folders(const QString& folder) {
-    folder_entries entries;
-    if (!list_folder(QFile::encodeName(folder).toStdString(), "", entries)) {
+    // Read here rather than through the tree walk's listing: the walk never follows a link
+    // to a folder, lest it loop, but one level of choosing cannot loop, and a folder the
+    // user reaches through a link (a linked ~/Documents) must be choosable like any other.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(QFile::encodeName(folder).constData()), closedir);
+    if (!dir) {
         return std::nullopt;
     }
     QStringList names;
-    names.reserve(static_cast<qsizetype>(entries.folders.size()));
-    for (const std::string& name : entries.folders) {
-        names.append(QFile::decodeName(name.c_str()));
+    while (const dirent* e = readdir(dir.get())) {
+        if (e->d_name[0] == '.') {
+            continue;
+        }
+        struct stat st {};
+        const bool is_dir =
+            e->d_type == DT_DIR || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
+                                    fstatat(dirfd(dir.get()), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode));
+        if (is_dir) {
+            names.append(QFile::decodeName(e->d_name));
+        }
     }
     std::sort(names.begin(), names.end(), name_less);
     return names;

@@ -10,8 +10,8 @@
 // True when path names a folder (a link to one included).
 bool folder_exists(const QString& path);
 
-// The sub-folders of folder, hidden ones left out, sorted by name (letter case ignored,
-// ties by character code); std::nullopt when the folder cannot be opened.
+// The sub-folders of folder, links to folders included, hidden ones left out, sorted by name
+// (letter case ignored, ties by character code); std::nullopt when the folder cannot be opened.
 std::optional<QStringList> sub_folders(const QString& folder);
 
 // Dir1: the chain of folders from the drive's root down to the open folder, then the open

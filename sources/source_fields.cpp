@@ -88,6 +88,19 @@ bool joined_found(const QString& a, const QString& b) {
     return split_joined(a).contains(b);
 }
 
+QStringList entries_to_add(const QStringList& entries, const QStringList& items) {
+    // Kept in a set so that adding a whole large folder stays linear.
+    QSet<QString> held(entries.begin(), entries.end());
+    QStringList added;
+    for (const QString& item : items) {
+        if (!item.isEmpty() && !held.contains(item)) {
+            held.insert(item);
+            added.append(item);
+        }
+    }
+    return added;
+}
+
 QStringList file_types(const QStringList& names) {
     QStringList types{QStringLiteral("*.*")};
     QSet<QString> seen;
@@ -97,6 +110,8 @@ QStringList file_types(const QStringList& names) {
             continue;
         }
         const QString extension = name.mid(dot + 1);
+        // The extension is kept whole, "!" and all, and listed once: split at its "!", it
+        // would give pieces such as "*.a" and "*.b" that name no file type of the folder.
         if (!seen.contains(extension)) {
             seen.insert(extension);
             types.append(QStringLiteral("*.") + extension);

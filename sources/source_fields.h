@@ -38,6 +38,10 @@ QStringList split_joined(const QString& joined);
 // True when one entry of the joined list a equals b.
 bool joined_found(const QString& a, const QString& b);
 
+// The entries that adding items to the selection entries brings in: the items, in order, that
+// are neither empty nor among entries nor met earlier among items.
+QStringList entries_to_add(const QStringList& entries, const QStringList& items);
+
 // The type patterns for a folder's file names: "*.*", then "*." and the extension (the
 // text after the last ".") for each distinct extension, in the order the names first
 // show it. Names without "." give none.

@@ -80,6 +80,10 @@ void test_drive_list::match_data() {
     QTest::newRow("folder below a mount point") << "/home/u" << 1;
     QTest::newRow("name that only starts like a mount point") << "/homework" << 0;
     QTest::newRow("drive text with its label") << "/home [Data]" << 1;
+    QTest::newRow("drive text with another label") << "/home [Other]" << 0;
+    QTest::newRow("label on a drive that has none") << "/home/u/usb [X]" << 1;
+    QTest::newRow("folder named like a mount point and a space") << "/home x/y" << 0;
+    QTest::newRow("folder below a mount point holding a space") << "/mnt/a b/x" << 3;
     QTest::newRow("nested mount: the longest wins") << "/home/u/usb/x" << 2;
     QTest::newRow("mount point holding a space, with label") << "/mnt/a b [L]" << 3;
     QTest::newRow("shorter name than the mount point") << "/mnt/a" << 0;

@@ -5,6 +5,8 @@
 #include "tests/support/fake_modal_ui.h"
 #include "ui/files_form/files_form.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -360,8 +362,15 @@ void test_files_form::path_box_refuses_typing() {
     QTest::keyClick(o.tbp, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(o.tbp->text(), m_main);
     QVERIFY(g_block_key);
+    // Text selected in the box still reaches the clipboard, and a letter typed over it changes nothing.
+    QApplication::clipboard()->clear();
+    o.tbp->setSelection(0, 4);
     QTest::keyClick(o.tbp, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(!g_block_key);
+    QCOMPARE(QApplication::clipboard()->text(), m_main.left(4));
+    QTest::keyClick(o.tbp, Qt::Key_Q);
+    QVERIFY(g_block_key);
+    QCOMPARE(o.tbp->text(), m_main);
 }
 
 void test_files_form::found_and_repeated() {

@@ -11,6 +11,8 @@ class test_folder_list : public QObject {
 
 private slots:
     void initTestCase();
+    void sub_folders_data();
+    void sub_folders();
     void opens_a_folder();
     void chain_from_the_filesystem_root_without_drive();
     void failed_open_keeps_entries_data();
@@ -29,9 +31,29 @@ private:
 void test_folder_list::initTestCase() {
     QVERIFY(m_dir.isValid());
     m_root = QDir::cleanPath(m_dir.path());
-    QVERIFY(make_tree(m_root,
-                      {"open/Zeta/", "open/alpha/", "open/beta/", "open/.hidden/", "open/f.txt", "files/a.txt",
-                       "files/b.TXT", "files/README", "files/x.tar.gz", "files/.h.txt", "files/sub/", "files/Ab.txt"}));
+    QVERIFY(make_tree(m_root, {"open/Zeta/", "open/alpha/", "open/beta/", "open/.hidden/", "open/f.txt", "files/a.txt",
+                               "files/b.TXT", "files/README", "files/x.tar.gz", "files/.h.txt", "files/sub/",
+                               "files/Ab.txt", "links/real/", "links/.hid/", "links/f.txt"}));
+    const QByteArray links = QFile::encodeName(m_root + "/links/");
+    QCOMPARE(::symlink("real", links + "link"), 0);
+    QCOMPARE(::symlink("f.txt", links + "to_file"), 0);
+    QCOMPARE(::symlink("gone", links + "broken"), 0);
+    QCOMPARE(::symlink("real", links + ".hidden_link"), 0);
+}
+
+void test_folder_list::sub_folders_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("folders by name, hidden ones and files left out") << "/open" << QStringList{"alpha", "beta", "Zeta"};
+    QTest::newRow("a link to a folder listed like a folder") << "/links" << QStringList{"link", "real"};
+}
+
+void test_folder_list::sub_folders() {
+    QFETCH(QString, folder);
+    QFETCH(QStringList, names);
+    const std::optional<QStringList> got = ::sub_folders(m_root + folder);
+    QVERIFY(got.has_value());
+    QCOMPARE(*got, names);
 }
 
 void test_folder_list::opens_a_folder() {
@@ -50,7 +72,8 @@ void test_folder_list::chain_from_the_filesystem_root_without_drive() {
     const QStringList paths = list.entry_paths();
     QCOMPARE(paths.front(), QStringLiteral("/"));
     QVERIFY(paths.contains(m_root));
-    QCOMPARE(paths.mid(paths.indexOf(m_root)), (QStringList{m_root, m_root + "/files", m_root + "/open"}));
+    QCOMPARE(paths.mid(paths.indexOf(m_root)),
+             (QStringList{m_root, m_root + "/files", m_root + "/links", m_root + "/open"}));
     QVERIFY(list.set_path("/"));
     QCOMPARE(list.current_path(), QStringLiteral("/"));
 }

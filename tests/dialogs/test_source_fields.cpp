@@ -16,6 +16,8 @@ private slots:
     void joined_round_trip();
     void joined_found_data();
     void joined_found();
+    void entries_to_add_data();
+    void entries_to_add();
     void types_data();
     void types();
 };
@@ -141,6 +143,29 @@ void test_source_fields::joined_found() {
     QFETCH(QString, b);
     QFETCH(bool, expected);
     QCOMPARE(::joined_found(a, b), expected);
+}
+
+void test_source_fields::entries_to_add_data() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("added");
+    QTest::newRow("items in their order")
+        << QStringList{} << QStringList{"b.txt", "a.txt"} << QStringList{"b.txt", "a.txt"};
+    QTest::newRow("item already held") << QStringList{"a.txt", "*.*"} << QStringList{"*.*", "c.txt"}
+                                       << QStringList{"c.txt"};
+    QTest::newRow("item named twice added once")
+        << QStringList{} << QStringList{"a", "b", "a"} << QStringList{"a", "b"};
+    QTest::newRow("empty item never added") << QStringList{} << QStringList{"", "x"} << QStringList{"x"};
+    QTest::newRow("letter case tells items apart")
+        << QStringList{"a.txt"} << QStringList{"A.txt"} << QStringList{"A.txt"};
+    QTest::newRow("nothing to add") << QStringList{"a"} << QStringList{} << QStringList{};
+}
+
+void test_source_fields::entries_to_add() {
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, added);
+    QCOMPARE(::entries_to_add(entries, items), added);
 }
 
 void test_source_fields::types_data() {

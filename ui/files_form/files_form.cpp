@@ -10,22 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSet>
 
 #include <cmath>
-
-namespace {
-
-QStringList entries_of(const QListWidget& list) {
-    QStringList entries;
-    entries.reserve(list.count());
-    for (int i = 0; i < list.count(); ++i) {
-        entries.append(list.item(i)->text());
-    }
-    return entries;
-}
-
-} // namespace
 
 files_form::files_form(modal_ui& ui, QWidget* owner) : QDialog(owner), m_ui(ui) {
     create_controls();
@@ -154,19 +140,7 @@ void files_form::tbt_return_pressed() {
 }
 
 void files_form::add_selected(const QListWidget& from) {
-    // The entries held so far, as repeated() would find them, kept in a set so that
-    // adding a whole large folder stays linear.
-    QSet<QString> held;
-    for (int i = 0; i < m_list2->count(); ++i) {
-        held.insert(m_list2->item(i)->text());
-    }
-    for (int i = 0; i < from.count(); ++i) {
-        const QListWidgetItem* item = from.item(i);
-        if (item->isSelected() && !item->text().isEmpty() && !held.contains(item->text())) {
-            held.insert(item->text());
-            m_list2->addItem(item->text());
-        }
-    }
+    m_list2->addItems(entries_to_add(list_texts(*m_list2), list_texts(from, true)));
 }
 
 void files_form::cbs_click() {
@@ -178,7 +152,9 @@ void files_form::cbse_click() {
 }
 
 void files_form::cbr_click() {
-    // Any selected entry goes, an empty one too: the prefill can bring one in.
+    // An empty entry goes like any other: the prefill can bring one in, and if it could not
+    // be removed it would stay stuck in the selection and come back in the file-selection
+    // text as an empty entry.
     const QList<QListWidgetItem*> selected = m_list2->selectedItems();
     if (!selected.isEmpty()) {
         delete m_list2->takeItem(m_list2->row(selected.front()));
@@ -186,7 +162,7 @@ void files_form::cbr_click() {
 }
 
 void files_form::cbo_click() {
-    g_selected_patterns = join_entries(entries_of(*m_list2));
+    g_selected_patterns = join_entries(list_texts(*m_list2));
     accept();
 }
 
