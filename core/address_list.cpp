@@ -154,3 +154,15 @@ std::size_t empty_slot_count(const std::vector<std::string>& emails) {
     return static_cast<std::size_t>(
         std::count_if(emails.begin(), emails.end(), [](const std::string& s) { return s.empty(); }));
 }
+
+std::vector<std::string> display_pieces(const std::vector<std::string>& emails) {
+    std::vector<std::string> pieces(1);
+    for (const std::string& s : emails) {
+        if (s.empty()) {
+            pieces.emplace_back();
+        }
+        pieces.back().append(s);
+        pieces.back().append("\r\n");
+    }
+    return pieces;
+}

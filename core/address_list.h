@@ -49,3 +49,7 @@ std::string copy_text(const std::vector<std::string>& emails);
 std::string display_text(const std::vector<std::string>& emails);
 // How many slots display_all_emails must announce with its "it's !!!" message.
 std::size_t empty_slot_count(const std::vector<std::string>& emails);
+// display_text cut before every empty slot: one piece more than there are empty slots,
+// the first one the text before the first empty slot, each further one beginning with
+// the line of its empty slot, so that a box can be shown between two pieces.
+std::vector<std::string> display_pieces(const std::vector<std::string>& emails);

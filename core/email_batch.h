@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,8 +39,12 @@ public:
         m_data.clear();
         m_ends.clear();
     }
-    // Keeps the first count addresses and drops the rest (count <= size()).
+    // Keeps the first count addresses and drops the rest; a count beyond size() keeps all.
     void truncate(std::size_t count) noexcept {
+        assert(count <= size());
+        if (count >= size()) {
+            return;
+        }
         m_data.resize(count == 0 ? 0 : m_ends[count - 1]);
         m_ends.resize(count);
     }

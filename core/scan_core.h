@@ -38,8 +38,12 @@ inline bool is_address_char(char16_t c) noexcept {
     return c < 128 && k_address_chars[c];
 }
 
-// The first "@" in [p, end), or nullptr.
+// The first "@" in [p, end), or nullptr. An empty range may come from a view with no
+// data at all, and memchr must not be handed a null pointer even for no bytes.
 inline const char* find_at(const char* p, const char* end) noexcept {
+    if (p == end) {
+        return nullptr;
+    }
     return static_cast<const char*>(std::memchr(p, '@', static_cast<std::size_t>(end - p)));
 }
 

@@ -6,23 +6,36 @@
 #include <string>
 #include <string_view>
 
-// Reads one regular file, named by the raw bytes of its path, in chunks of a fixed
-// size, so that a file of any size is read with the same small buffer.
-class file_reader {
+// One file at a time, named by the raw bytes of its path, read in consecutive chunks.
+// The file run reads through this so that tests can put read faults where no disk would.
+class chunk_reader {
+public:
+    virtual ~chunk_reader() = default;
+    // Opens path for reading; false (nothing open) when it cannot be opened or is not a regular file.
+    virtual bool open(const std::string& path) = 0;
+    // The next chunk of the open file, valid until the next call: empty at its end, std::nullopt on a read error.
+    virtual std::optional<std::string_view> next() = 0;
+    // Closes the open file, if any.
+    virtual void close() noexcept = 0;
+};
+
+// Reads one regular file with POSIX reads in chunks of a fixed size, so that a file of
+// any size is read with the same small buffer.
+class file_reader final : public chunk_reader {
 public:
     static constexpr std::size_t k_chunk_size = std::size_t{1} << 20;
 
     file_reader();
-    ~file_reader();
+    ~file_reader() override;
     file_reader(const file_reader&) = delete;
     file_reader& operator=(const file_reader&) = delete;
 
     // Opens path for reading; false (nothing open) when it cannot be opened or is not a regular file.
-    bool open(const std::string& path);
+    bool open(const std::string& path) override;
     // The next chunk of the open file: empty at its end, std::nullopt on a read error.
-    std::optional<std::string_view> next();
+    std::optional<std::string_view> next() override;
     // Closes the open file, if any.
-    void close() noexcept;
+    void close() noexcept override;
 
 private:
     int m_fd = -1;

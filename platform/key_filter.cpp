@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -60,7 +61,11 @@ bool key_produces_character(int key, Qt::KeyboardModifiers modifiers, const QStr
         return true;
     }
     // Navigation and function keys carry no text or a control character (Delete's DEL).
-    return !text.isEmpty() && text.front().isPrint();
+    // The whole code point is judged: a character beyond U+FFFF arrives as a surrogate
+    // pair, whose halves alone are no printable characters. A broken pair becomes U+FFFD,
+    // printable, so it is refused too.
+    const QList<uint> code_points = text.toUcs4();
+    return !code_points.isEmpty() && QChar::isPrint(char32_t{code_points.front()});
 }
 
 void install_key_filter(QWidget* box) {

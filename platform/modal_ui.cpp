@@ -1,5 +1,7 @@
 #include "platform/modal_ui.h"
 
+#include "platform/save_dialog.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,15 +45,8 @@ message_answer qt_modal_ui::show_message(QWidget* owner, const QString& text, co
 }
 
 std::optional<QString> qt_modal_ui::ask_save_path(QWidget* owner, const save_dialog_request& request) {
-    QFileDialog dialog(owner, request.title, request.start_folder, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The program asks about an existing file itself, and saves under exactly the name typed.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setDefaultSuffix(QString());
-    if (!m_last_name.isEmpty()) {
-        dialog.selectFile(m_last_name);
-    }
+    QFileDialog dialog(owner);
+    set_up_save_dialog(dialog, request, m_last_name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

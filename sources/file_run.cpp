@@ -13,31 +13,33 @@
 #include <absl/container/flat_hash_set.h>
 
 #include <chrono>
+#include <memory>
+#include <utility>
 
 namespace {
 
 using run_clock = std::chrono::steady_clock;
 
-// The window answers at least this often while files are read.
-constexpr auto k_pump_interval = std::chrono::milliseconds(50);
-// Progress is shown at most this often: a status bar rewritten faster is only noise.
-constexpr auto k_progress_interval = std::chrono::milliseconds(100);
 // A file's addresses are merged when it ends, or once this many are pending, so a
 // file of any size is scanned in bounded memory.
 constexpr std::size_t k_merge_batch = std::size_t{1} << 16;
 
 class file_run {
 public:
-    explicit file_run(file_run_host& host) : m_host(host) {}
+    file_run(file_run_host& host, const file_run_options& options)
+        : m_host(host), m_options(options),
+          m_own_reader(options.reader != nullptr ? nullptr : std::make_unique<file_reader>()),
+          m_reader(options.reader != nullptr ? *options.reader : *m_own_reader), m_last_pump(now()),
+          m_last_progress(m_last_pump) {}
 
     file_run_result go(const std::vector<std::string>& entries) {
         std::vector<std::string> paths;
         for (const std::string& entry : entries) {
-            if (!list_entry(entry, paths)) {
-                m_result.stopped = true;
-                break;
-            }
-            if (!read_paths(paths)) {
+            const bool done = list_entry(entry, paths) && read_paths(paths);
+            // The shared result array takes the listing only once the run is done with it,
+            // so nothing run by the pump can pull the paths being read from under the run.
+            g_matched_files = std::move(paths);
+            if (!done) {
                 m_result.stopped = true;
                 break;
             }
@@ -47,61 +49,65 @@ public:
     }
 
 private:
-    // paths becomes slot 0 "" and the entry's paths from index 1, the shared result
-    // array a copy of it; false when the user stopped the run during the walk.
+    run_clock::time_point now() const { return m_options.clock ? m_options.clock() : run_clock::now(); }
+
+    // Esc ends the run between files; the program ending ends it at the next pump.
+    bool stopping() { return m_host.stop_requested() || m_host.abandon_requested(); }
+
+    // paths becomes slot 0 "" and the entry's paths from index 1; false when the user
+    // stopped the run during the walk.
     bool list_entry(const std::string& entry, std::vector<std::string>& paths) {
+        g_matched_files.assign(1, std::string());
         paths.assign(1, std::string());
         const std::string folder = m_host.folder();
-        bool done = true;
-        if (m_host.sub_folders()) {
-            merge();
-            done = walk_matched_files(folder, entry, paths, [this] {
-                m_host.pump();
-                m_last_pump = run_clock::now();
-                return !m_host.stop_requested();
-            });
-        } else {
+        if (!m_host.sub_folders()) {
             list_matched_files(folder.ends_with('/') ? folder : folder + '/', entry, paths);
+            return true;
         }
-        g_matched_files = paths;
-        return done;
+        merge();
+        return walk_matched_files(folder, entry, paths, [this] {
+            m_host.pump();
+            m_last_pump = now();
+            return !stopping();
+        });
     }
 
     // Reads every path from index 1 not read before in this run; false when the user
     // stopped the run.
     bool read_paths(const std::vector<std::string>& paths) {
         for (std::size_t i = 1; i < paths.size(); ++i) {
-            if (m_host.stop_requested()) {
+            if (stopping()) {
                 return false;
             }
             const std::string& path = paths[i];
-            if (m_seen.contains(path) || !is_file(path)) {
+            if (m_processed.contains(path) || !is_file(path)) {
                 continue;
             }
-            m_seen.insert(path);
-            m_processed.push_back(path);
-            read_file(path);
+            m_processed.insert(path);
+            if (!read_file(path)) {
+                return false;
+            }
             ++m_files_read;
             tick(path);
         }
-        return !m_host.stop_requested();
+        return !stopping();
     }
 
-    // A file that cannot be opened, or fails while read, adds nothing; only a file large
-    // enough to fill the pending batch has had part of its addresses merged before.
-    void read_file(const std::string& path) {
+    // Scans one file into the pending batch. A file that cannot be opened adds nothing.
+    // One that fails while read loses what of it is still pending; what a merge took in
+    // before the failure (a full batch, or the merge before a pump) stays in the list.
+    // False when the program is ending: the file is dropped at the first pump after.
+    bool read_file(const std::string& path) {
         if (!m_reader.open(path)) {
-            return;
+            return true;
         }
         m_scanner.reset();
-        std::size_t file_start = m_batch.size();
+        m_file_start = m_batch.size();
         for (;;) {
             const std::optional<std::string_view> chunk = m_reader.next();
             if (!chunk) {
-                m_reader.close();
-                m_scanner.reset();
-                m_batch.truncate(file_start);
-                return;
+                drop_file();
+                return true;
             }
             if (chunk->empty()) {
                 break;
@@ -109,12 +115,22 @@ private:
             m_scanner.feed(*chunk, m_batch);
             if (m_batch.size() >= k_merge_batch) {
                 merge();
-                file_start = 0;
             }
-            tick(path);
+            if (tick(path) && m_host.abandon_requested()) {
+                drop_file();
+                return false;
+            }
         }
         m_reader.close();
         m_scanner.finish(m_batch);
+        return true;
+    }
+
+    // Ends the file being read without the part of it still pending.
+    void drop_file() {
+        m_reader.close();
+        m_scanner.reset();
+        m_batch.truncate(m_file_start);
     }
 
     // Addresses wait in the batch across files and are merged before anything else can
@@ -125,34 +141,42 @@ private:
             add_emails(m_batch, m_result.found, m_result.added);
             m_batch.clear();
         }
+        // Whatever part of the file being read was pending is in the list now.
+        m_file_start = 0;
     }
 
-    // Lets the window paint and answer, and shows the progress, each when it is due.
-    void tick(const std::string& path) {
-        const run_clock::time_point now = run_clock::now();
-        if (now - m_last_progress >= k_progress_interval) {
+    // Shows the progress and lets the window paint and answer, each when it is due;
+    // true when the window's events ran.
+    bool tick(const std::string& path) {
+        const run_clock::time_point t = now();
+        if (t - m_last_progress >= m_options.progress_interval) {
             m_host.progress(m_files_read, path);
-            m_last_progress = now;
+            m_last_progress = t;
         }
-        if (now - m_last_pump >= k_pump_interval) {
-            merge();
-            m_host.pump();
-            m_last_pump = run_clock::now();
+        if (t - m_last_pump < m_options.pump_interval) {
+            return false;
         }
+        merge();
+        m_host.pump();
+        m_last_pump = now();
+        return true;
     }
 
     file_run_host& m_host;
+    const file_run_options& m_options;
+    std::unique_ptr<file_reader> m_own_reader;
+    chunk_reader& m_reader;
     file_run_result m_result;
-    // The processed list: slot 0 "", then every path in the order it was taken; the
-    // set beside it keeps the membership test constant-time on runs of many files.
-    std::vector<std::string> m_processed{std::string()};
-    absl::flat_hash_set<std::string> m_seen;
-    file_reader m_reader;
+    // The processed list. It is only ever asked whether a path was taken already, never in
+    // which order, so the set alone is the list: an array beside it would be written and
+    // never read, a third copy of every path of the run.
+    absl::flat_hash_set<std::string> m_processed;
     chunk_scanner m_scanner;
     email_batch m_batch;
+    std::size_t m_file_start = 0; // where the pending addresses of the file being read begin
     std::int32_t m_files_read = 0;
-    run_clock::time_point m_last_pump = run_clock::now();
-    run_clock::time_point m_last_progress = run_clock::now();
+    run_clock::time_point m_last_pump;
+    run_clock::time_point m_last_progress;
 };
 
 } // namespace
@@ -172,7 +196,8 @@ std::optional<std::vector<std::string>> file_entries(const QString& tf) {
     return entries;
 }
 
-file_run_result run_file_extraction(const std::vector<std::string>& entries, file_run_host& host) {
-    file_run run(host);
+file_run_result run_file_extraction(const std::vector<std::string>& entries, file_run_host& host,
+                                    const file_run_options& options) {
+    file_run run(host, options);
     return run.go(entries);
 }

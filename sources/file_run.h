@@ -2,16 +2,21 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+class chunk_reader;
 
 // The extraction from files: lists the files of every entry, reads each once in chunks,
 // scans it and merges its addresses into the address list.
 
 // What the run asks of the window while it goes: the source fields as they stand now,
-// the event pump, whether the user asked it to stop, and where to show its progress.
+// the event pump, whether the user asked it to stop or the program is ending, and where
+// to show its progress.
 class file_run_host {
 public:
     virtual ~file_run_host() = default;
@@ -21,10 +26,26 @@ public:
     virtual std::string folder() = 0;
     // Runs the pending window events.
     virtual void pump() = 0;
-    // True once the user has asked the run to stop.
+    // True once the user has asked the run to stop (Esc): it ends after the file being read.
     virtual bool stop_requested() = 0;
+    // True once the program is ending (the window closing, Exit): the run drops the file
+    // being read at the next pump and ends at once, however much of the file is left.
+    virtual bool abandon_requested() = 0;
     // files_read files have been read so far and path is being read now.
     virtual void progress(std::int32_t files_read, const std::string& path) = 0;
+};
+
+// How the run reads files and keeps time. The defaults are the program's own; tests
+// shorten the pump interval, step the clock or hand in a reader that fails on cue.
+struct file_run_options {
+    // While files are read, the window answers at least this often.
+    std::chrono::milliseconds pump_interval{50};
+    // Progress is shown at most this often: a status bar rewritten faster is only noise.
+    std::chrono::milliseconds progress_interval{100};
+    // The time the intervals are measured in; empty for std::chrono::steady_clock.
+    std::function<std::chrono::steady_clock::time_point()> clock;
+    // What reads the files; nullptr for POSIX reads (file_reader).
+    chunk_reader* reader = nullptr;
 };
 
 struct file_run_result {
@@ -39,4 +60,5 @@ std::optional<std::vector<std::string>> file_entries(const QString& tf);
 
 // Runs the extraction over entries and returns the run's counts. A file that cannot be
 // opened or read is skipped; the run goes on with the next.
-file_run_result run_file_extraction(const std::vector<std::string>& entries, file_run_host& host);
+file_run_result run_file_extraction(const std::vector<std::string>& entries, file_run_host& host,
+                                    const file_run_options& options = {});

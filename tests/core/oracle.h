@@ -1,9 +1,9 @@
 #pragma once
 
-// A word-for-word rendering of the program's original algorithms, slow on purpose:
-// the "!"-joined working text of the scanner with 1-based positions, the insertion
-// sort into a second array and the merge with its linear membership test. Tests
-// hold the fast code in core/ against it.
+// The plain step-by-step algorithms, slow on purpose and kept as an oracle for the fast
+// code: the "!"-joined working text of the scanner with 1-based positions, the insertion
+// sort into a second array and the merge with its linear membership test. Tests hold
+// the fast code in core/ against it.
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ std::u16string widen(const std::string& bytes);
 
 std::vector<std::string> sort_emails(const std::vector<std::string>& emails, std::int32_t mode);
 
-// The address list with its text box, merged as the original did, one address at a time.
+// The address list with its text box, merged the plain way, one address at a time.
 struct address_list {
     std::vector<std::string> emails{std::string()};
     std::int32_t total = 0;

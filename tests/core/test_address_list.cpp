@@ -268,7 +268,7 @@ void test_address_list::list_texts() {
     QCOMPARE(empty_slot_count(list), static_cast<std::size_t>(empty_slots));
 }
 
-// Merges, News and sorts in random order, against the original one-address-at-a-time merge.
+// Merges, News and sorts in random order, against the plain one-address-at-a-time merge.
 void test_address_list::matches_oracle_on_random_runs() {
     const std::vector<std::string> pool{"a@b", "A@b", "a@B", "ab@c.d", "Ab@c.d", "x@y", "x.y@z", "x-y@z", "_@_", "q@r"};
     std::mt19937 rng(99);

@@ -53,6 +53,7 @@ private slots:
     void exactly_65_address_chars();
     void edge_cases_data();
     void edge_cases();
+    void default_views_scan_as_empty();
     void matches_oracle_on_random_texts();
     void chunks_match_whole_at_every_split_data();
     void chunks_match_whole_at_every_split();
@@ -154,6 +155,22 @@ void test_scanner::edge_cases() {
     QCOMPARE(describe(module1::extract_emails(std::string_view(text8))), describe(want));
     QCOMPARE(describe(scan_in_chunks(text8, {1})), describe(want));
     QCOMPARE(describe(oracle::extract_emails(text16)), describe(want));
+}
+
+// A default view has no data at all, not even a pointer: it scans as the empty text, also
+// as a chunk that arrives while an address is open.
+void test_scanner::default_views_scan_as_empty() {
+    QVERIFY(module1::extract_emails(std::string_view()).empty());
+    QVERIFY(module1::extract_emails(std::u16string_view()).empty());
+    chunk_scanner scanner;
+    email_batch out;
+    scanner.feed(std::string_view(), out);
+    scanner.feed("x a@", out);
+    scanner.feed(std::string_view(), out);
+    scanner.feed("b ", out);
+    scanner.feed(std::string_view(), out);
+    scanner.finish(out);
+    QCOMPARE(describe(core_test::to_vector(out)), describe({"a@b"}));
 }
 
 void test_scanner::matches_oracle_on_random_texts() {

@@ -1,5 +1,6 @@
 #include "core/address_list.h"
 #include "core/module1.h"
+#include "platform/file_reader.h"
 #include "sources/file_listing.h"
 #include "sources/file_run.h"
 #include "tree_util.h"
@@ -9,14 +10,19 @@
 
 #include <sys/fsuid.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <random>
 #include <unordered_set>
 
 using namespace tree_util;
 using strings = std::vector<std::string>;
 
+Q_DECLARE_METATYPE(strings)
 Q_DECLARE_METATYPE(std::optional<strings>)
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -36,6 +42,7 @@ public:
         }
     }
     bool stop_requested() override { return stop ? stop() : false; }
+    bool abandon_requested() override { return abandon; }
     void progress(std::int32_t, const std::string&) override {}
 
     bool cs = false;
@@ -43,9 +50,66 @@ public:
     std::function<std::string()> next_folder;
     std::function<void()> on_pump;
     std::function<bool()> stop;
+    bool abandon = false;
     int folder_reads = 0;
     int pumps = 0;
 };
+
+// Hands out scripted chunks in place of the files' bytes, by file name; a chunk without
+// bytes is a read error. Reading a chunk takes the time the script gives it, on a clock
+// of the reader's own, so the tests decide where the run's pumps fall. A name without a
+// script cannot be opened.
+class scripted_reader final : public chunk_reader {
+public:
+    struct chunk {
+        std::optional<std::string> bytes;
+        std::chrono::milliseconds takes{0};
+    };
+
+    bool open(const std::string& path) override {
+        const auto it = files.find(path.substr(path.rfind('/') + 1));
+        if (it == files.end()) {
+            return false;
+        }
+        opened.push_back(it->first);
+        m_chunks = &it->second;
+        m_next = 0;
+        return true;
+    }
+    std::optional<std::string_view> next() override {
+        if (m_chunks == nullptr) {
+            return std::nullopt;
+        }
+        if (m_next == m_chunks->size()) {
+            return std::string_view();
+        }
+        ++chunks_read;
+        const chunk& c = (*m_chunks)[m_next++];
+        now += c.takes;
+        return c.bytes ? std::optional<std::string_view>(*c.bytes) : std::nullopt;
+    }
+    void close() noexcept override { m_chunks = nullptr; }
+
+    // The run's options with this reader and its clock, pumping as often as given.
+    file_run_options options(std::chrono::milliseconds pump_interval) {
+        file_run_options o;
+        o.pump_interval = pump_interval;
+        o.clock = [this] { return now; };
+        o.reader = this;
+        return o;
+    }
+
+    std::map<std::string, std::vector<chunk>> files;
+    strings opened;
+    int chunks_read = 0;
+    std::chrono::steady_clock::time_point now;
+
+private:
+    const std::vector<chunk>* m_chunks = nullptr;
+    std::size_t m_next = 0;
+};
+
+using chunks = std::vector<scripted_reader::chunk>;
 
 // Records what the merges write to the list text box.
 class text_box final : public list_box {
@@ -100,7 +164,11 @@ private slots:
     void source_fields_read_afresh_per_entry();
     void unreadable_file_is_skipped();
     void file_replaced_by_fifo_is_skipped();
-    void stop_ends_after_the_current_file();
+    void read_error_after_a_merge_in_the_file();
+    void list_commands_from_the_pump_mid_file_data();
+    void list_commands_from_the_pump_mid_file();
+    void stop_in_the_middle_of_a_file_data();
+    void stop_in_the_middle_of_a_file();
     void stop_during_walk_reads_nothing();
 
 private:
@@ -396,21 +464,124 @@ void test_file_run::file_replaced_by_fifo_is_skipped() {
     QCOMPARE(g_emails, strings{order[1].substr(0, 1) + "@x.com"});
 }
 
-void test_file_run::stop_ends_after_the_current_file() {
+// The pump merges what is pending in the middle of a file; a read error after that drops
+// only what of the file came since, and the files before and after count exactly.
+void test_file_run::read_error_after_a_merge_in_the_file() {
     QTemporaryDir tmp;
     const std::string f = temp_path(tmp);
-    write_file(f + "/a.txt", "a1@x.com a2@x.com");
-    write_file(f + "/b.txt", "b@x.com");
-    write_file(f + "/c.txt", "c@x.com");
-    const std::string first = in_listing_order(f, {"a.txt", "b.txt", "c.txt"})[0];
+    for (const char* n : {"/a.txt", "/b.txt", "/c.txt"}) {
+        write_file(f + n, "");
+    }
+    const strings order = in_listing_order(f, {"a.txt", "b.txt", "c.txt"});
+    scripted_reader reader;
+    // Only the failing file's first chunk takes long enough to bring a pump due, so the
+    // merge before that pump takes the first file and the start of the second together;
+    // the second chunk is pending when the third fails.
+    reader.files[order[0]] = {{"f1@x.com f2@x.com"}};
+    reader.files[order[1]] = {{"s1@x.com s2@", 60ms}, {"x.com s3@x.com s4@x.com "}, {std::nullopt}};
+    reader.files[order[2]] = {{"t1@x.com"}};
     fake_host host;
     host.tfo = f;
-    int asked = 0;
-    host.stop = [&asked] { return ++asked > 1; }; // the user asks while the first file is read
-    const file_run_result r = run_file_extraction({"*.txt", "*.*"}, host);
+
+    const file_run_result r = run_file_extraction({"*.txt"}, host, reader.options(50ms));
+    QCOMPARE(host.pumps, 1);
+    QCOMPARE(reader.opened, order);
+    QCOMPARE(r.found, 4);
+    QCOMPARE(r.added, 4);
+    QCOMPARE(g_total, 4);
+    QCOMPARE(g_emails, (strings{"f1@x.com", "f2@x.com", "s1@x.com", "t1@x.com"}));
+    QCOMPARE(m_box.text, lines(g_emails));
+}
+
+void test_file_run::list_commands_from_the_pump_mid_file_data() {
+    QTest::addColumn<bool>("sort");
+    QTest::addColumn<int>("at_pump");
+    QTest::addColumn<strings>("emails");
+    QTest::addColumn<int>("added");
+    QTest::newRow("New in the middle of a file") << false << 1 << strings{"n2@z.com", "dup@a.com", "n3@y.com"} << 5;
+    QTest::newRow("New between two files") << false << 3 << strings{"dup@a.com", "n3@y.com"} << 5;
+    QTest::newRow("sort in the middle of a file")
+        << true << 1 << strings{"dup@a.com", "n1@b.net", "old@c.org", "n2@z.com", "n3@y.com"} << 4;
+}
+
+// The pump comes after every chunk and after every file. What the user does there acts on
+// the list as merged so far; the run's own counts still count every address it handed over.
+void test_file_run::list_commands_from_the_pump_mid_file() {
+    QFETCH(bool, sort);
+    QFETCH(int, at_pump);
+    QFETCH(strings, emails);
+    QFETCH(int, added);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/a.txt", "");
+    write_file(f + "/b.txt", "");
+    const strings order = in_listing_order(f, {"a.txt", "b.txt"});
+    scripted_reader reader;
+    reader.files[order[0]] = {{"n1@b.net dup@a.com "}, {"n2@z.com "}};
+    reader.files[order[1]] = {{"dup@a.com n3@y.com "}};
+    g_emails = {"old@c.org"};
+    g_total = 1;
+    fake_host host;
+    host.tfo = f;
+    host.on_pump = [&] {
+        if (host.pumps != at_pump) {
+            return;
+        }
+        if (sort) {
+            replace_emails(module1::sort_emails(g_emails, 1));
+            m_box.text = lines(g_emails);
+        } else {
+            new_list();
+        }
+    };
+
+    const file_run_result r = run_file_extraction({"*.txt"}, host, reader.options(0ms));
+    QCOMPARE(host.pumps, 5);
+    QCOMPARE(r.found, 5);
+    QCOMPARE(r.added, added);
+    QCOMPARE(g_emails, emails);
+    QCOMPARE(g_total, static_cast<std::int32_t>(emails.size()));
+    QCOMPARE(m_box.text, lines(emails));
+}
+
+void test_file_run::stop_in_the_middle_of_a_file_data() {
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<int>("chunks_read");
+    QTest::addColumn<strings>("emails");
+    QTest::newRow("Esc finishes the file") << false << 3 << strings{"k1@x.com", "k2@x.com", "k3@x.com", "k4@x.com"};
+    QTest::newRow("closing drops the file at once") << true << 1 << strings{"k1@x.com"};
+}
+
+// A flat run pumps after each chunk too. Esc there ends the run once the file is read
+// whole; the program ending reads no further chunk, and neither reads the next file.
+void test_file_run::stop_in_the_middle_of_a_file() {
+    QFETCH(bool, closing);
+    QFETCH(int, chunks_read);
+    QFETCH(strings, emails);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/a.txt", "");
+    write_file(f + "/b.txt", "");
+    const strings order = in_listing_order(f, {"a.txt", "b.txt"});
+    scripted_reader reader;
+    reader.files[order[0]] = {{"k1@x.com k2@"}, {"x.com k3@x.com "}, {"k4@x.com"}};
+    reader.files[order[1]] = {{"other@x.com"}};
+    fake_host host;
+    host.tfo = f;
+    bool esc = false;
+    host.stop = [&esc] { return esc; };
+    host.on_pump = [&] {
+        if (host.pumps == 1) {
+            (closing ? host.abandon : esc) = true;
+        }
+    };
+
+    const file_run_result r = run_file_extraction({"*.txt", "*.*"}, host, reader.options(0ms));
     QVERIFY(r.stopped);
-    QCOMPARE(r.found, first == "a.txt" ? 2 : 1);
-    QCOMPARE(g_emails[0].substr(0, 1), first.substr(0, 1));
+    QCOMPARE(reader.chunks_read, chunks_read);
+    QCOMPARE(reader.opened, strings{order[0]});
+    QCOMPARE(r.found, static_cast<std::int32_t>(emails.size()));
+    QCOMPARE(g_emails, emails);
     QCOMPARE(host.folder_reads, 1);
 }
 

@@ -98,7 +98,10 @@ private slots:
     void stop_in_the_middle_of_a_run();
     void second_run_in_the_middle_is_ignored();
     void other_commands_in_the_middle_keep_the_list_whole();
+    void ending_in_the_middle_of_a_file_data();
+    void ending_in_the_middle_of_a_file();
     void window_closes_normally_without_a_run();
+    void listings_of_the_window();
 };
 
 void test_main_form_file_run::run_from_the_button() {
@@ -241,11 +244,89 @@ void test_main_form_file_run::other_commands_in_the_middle_keep_the_list_whole()
     QCOMPARE(w.te(), list_as_te());
 }
 
+void test_main_form_file_run::ending_in_the_middle_of_a_file_data() {
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("closing the window") << false;
+    QTest::newRow("File Exit") << true;
+}
+
+// A file far too large to read in the test's time, full of nothing (a sparse file): the
+// window pumps while it is read and shows the progress; closing the window or Exit there
+// ends the run before any further pump, with the rest of the file left unread.
+void test_main_form_file_run::ending_in_the_middle_of_a_file() {
+    QFETCH(bool, exit);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    const std::string big = f + "/big.bin";
+    const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    const bool sized = ::ftruncate(fd, off_t{16} << 30) == 0;
+    ::close(fd);
+    if (!sized) {
+        QSKIP("the temporary folder cannot hold a sparse file of 16 GiB");
+    }
+    window w;
+    w.form->show();
+    w.set_sources(f, QStringLiteral("*.*, "), false);
+    if (exit) {
+        w.ui.answer_message(message_answer::ok);
+    }
+    const QString reading =
+        QStringLiteral("0 files read. Reading ") + QFile::decodeName(QByteArray::fromStdString(big));
+    int ended_at = 0;
+    w.pump.on_pump = [&](int call) {
+        if (ended_at != 0 || w.status() != reading) {
+            return;
+        }
+        ended_at = call;
+        if (exit) {
+            w.child<QAction>("mexit")->trigger();
+        } else {
+            QVERIFY(!w.form->close());
+        }
+    };
+
+    w.click_cex();
+    QVERIFY2(ended_at != 0, "the progress never showed while the file was read");
+    QCOMPARE(w.pump.calls, ended_at);
+    QCOMPARE(w.status(), summary(0, 0, 0));
+    QVERIFY(!w.form->isVisible());
+    QCOMPARE(w.end_calls, exit ? 1 : 0);
+    QVERIFY(w.ui.all_answers_used());
+}
+
 void test_main_form_file_run::window_closes_normally_without_a_run() {
     window w;
     w.form->show();
     QVERIFY(w.form->close());
     QVERIFY(!w.form->isVisible());
+}
+
+// The window's two listings are the listings of the run, the walk pumping through the window.
+void test_main_form_file_run::listings_of_the_window() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/sub");
+    write_file(f + "/a.txt", "");
+    write_file(f + "/b.dat", "");
+    write_file(f + "/sub/c.txt", "");
+    write_file(f + "/sub/d.txt", "");
+    window w;
+
+    const strings flat = w.form->get_matched_files(f + "/", "*.txt");
+    QCOMPARE(g_matched_files, flat);
+    QCOMPARE(flat, (strings{"", f + "/a.txt"}));
+    QCOMPARE(get_matched_files(f + "/", "*.txt"), flat);
+
+    g_matched_files.assign(1, std::string());
+    w.form->get_matched_files_r(f, "*.txt");
+    const strings walked = g_matched_files;
+    QCOMPARE(walked.size(), std::size_t{4});
+    QCOMPARE(w.pump.calls, 3);
+    g_matched_files.assign(1, std::string());
+    scripted_pump pump;
+    get_matched_files_r(f, "*.txt", pump);
+    QCOMPARE(g_matched_files, walked);
 }
 
 QTEST_MAIN(test_main_form_file_run)

@@ -45,10 +45,14 @@ struct form_fixture {
     counting_pump pump;
     memory_settings settings;
     int end_calls = 0;
+    int messages_at_end = -1; // boxes shown when the program was told to end
     std::unique_ptr<main_form> form;
 
     form_fixture() {
-        form = std::make_unique<main_form>(main_form_services{ui, clip, pump, settings, [this] { ++end_calls; }});
+        form = std::make_unique<main_form>(main_form_services{ui, clip, pump, settings, [this] {
+                                                                  ++end_calls;
+                                                                  messages_at_end = int(ui.messages().size());
+                                                              }});
     }
 
     template <class T> T* child(const char* name) const {

@@ -3,9 +3,11 @@
 #include "platform/key_filter.h"
 #include "ui/main_form/save_list.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,6 +32,26 @@ QString box_state(QWidget* box) {
     }
     return QString();
 }
+
+// Shows nothing: at each message box it notes the box's text and what te holds at that moment.
+class box_watcher final : public modal_ui {
+public:
+    QPlainTextEdit* te = nullptr;
+    QStringList seen; // "<text>|<te>"
+
+    message_answer show_message(QWidget*, const QString& text, const QString&, message_icon, message_buttons) override {
+        seen << text + QLatin1Char('|') + te->toPlainText();
+        return message_answer::ok;
+    }
+    std::optional<QString> ask_save_path(QWidget*, const save_dialog_request&) override {
+        QTest::qFail("no save dialog expected", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    int run_dialog(QDialog&) override {
+        QTest::qFail("no dialog expected", __FILE__, __LINE__);
+        return QDialog::Rejected;
+    }
+};
 
 void set_box(QWidget* box, const QString& text, int caret) {
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
@@ -61,9 +83,13 @@ private slots:
     void clipboard_run();
     void clipboard_run_ways_in_data();
     void clipboard_run_ways_in();
+    void held_ctrl_v_runs_again();
     void commands_data();
     void commands();
     void sort_of_empty_list_announces_it_once();
+    void display_announces_each_empty_slot_in_place_data();
+    void display_announces_each_empty_slot_in_place();
+    void copy_reads_the_list_not_the_box();
     void about_text();
     void exit_says_farewell_then_ends();
     void closing_by_frame_says_nothing();
@@ -113,6 +139,12 @@ void test_main_commands::key_filter_data() {
     QTest::newRow("Delete deletes") << "te" << 1 << int(Qt::Key_Delete) << none << "ac|1" << false << true << kept;
     QTest::newRow("Shift+Insert pastes") << "tfo" << 3 << int(Qt::Key_Insert) << shift << "abcoutside|10" << false
                                          << true << kept;
+    QTest::newRow("Shift+Delete cuts") << "te" << -1 << int(Qt::Key_Delete) << shift << "|0" << false << true << "abc";
+    QTest::newRow("Ctrl+Insert copies") << "tf" << -1 << int(Qt::Key_Insert) << ctrl << "abc|3+" << false << true
+                                        << "abc";
+    // Beyond U+FFFF a character is a surrogate pair, neither half of which is printable alone.
+    QTest::newRow("emoji into te") << "te" << 3 << 0x1F600 << none << "abc|3" << false << true << kept;
+    QTest::newRow("mathematical capital into tf") << "tf" << 1 << 0x1D400 << none << "abc|1" << false << true << kept;
     QTest::newRow("Ctrl+V on the button ce runs") << "ce" << 0 << int(Qt::Key_V) << ctrl << "" << true << false << kept;
     QTest::newRow("Ctrl+V on the check box cs runs")
         << "cs" << 0 << int(Qt::Key_V) << ctrl << "" << true << false << kept;
@@ -139,7 +171,14 @@ void test_main_commands::key_filter() {
     g_block_key = !block;
     const bool filtered = box == QLatin1String("te") || box == QLatin1String("tf") || box == QLatin1String("tfo");
 
-    QTest::keyClick(w, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    if (key > 0xFFFF && key <= 0x10FFFF) {
+        // A key that types a character beyond U+FFFF: Qt names it by its code point.
+        const auto code_point = static_cast<char32_t>(key);
+        QTest::sendKeyEvent(QTest::Click, w, static_cast<Qt::Key>(key), QString::fromUcs4(&code_point, 1),
+                            Qt::KeyboardModifiers(modifiers));
+    } else {
+        QTest::keyClick(w, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    }
 
     QCOMPARE(box_state(w), state);
     QCOMPARE(f.clip.reads(), run ? 1 : 0);
@@ -233,6 +272,25 @@ void test_main_commands::clipboard_run_ways_in() {
     QCOMPARE(f.te(), QStringLiteral("x@y.z\ny@z.x\n"));
 }
 
+void test_main_commands::held_ctrl_v_runs_again() {
+    form_fixture f;
+    QVERIFY(f.show_active());
+    auto* te = f.child<QPlainTextEdit>("te");
+    te->setFocus();
+    QTRY_VERIFY(te->hasFocus());
+    f.clip.hold_text(QStringLiteral("held@down.ex"));
+
+    // Keys held down repeat their key-down; each one is a run of its own.
+    QTest::keyPress(te, Qt::Key_V, Qt::ControlModifier);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)), true);
+    QApplication::sendEvent(te, &repeated);
+    QTest::keyRelease(te, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(f.clip.reads(), 2);
+    QCOMPARE(f.status(), QStringLiteral("1 Email Address found, 0 added, 1 duplicated.        Total: 1"));
+    QCOMPARE(f.te(), QStringLiteral("held@down.ex\n"));
+}
+
 void test_main_commands::commands_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("te");
@@ -240,11 +298,14 @@ void test_main_commands::commands_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
-    const QString before_te = QStringLiteral("b@y\na@z\n");
-    const QString before_status = QStringLiteral("2 Email Address found, 2 added, 0 duplicated.        Total: 2");
-    const QString held = QStringLiteral("c@x");
+    QTest::addColumn<QStringList>("changes"); // of the clipboard
+    // In neither user nor server order, so each sort has something to do.
+    const QString before_te = QStringLiteral("c@z\na@y\nb@x\n");
+    const QString before_status = QStringLiteral("3 Email Address found, 3 added, 0 duplicated.        Total: 3");
+    const QString held = QStringLiteral("d@w");
     const QByteArray old_file("old");
-    const QString extracted = QStringLiteral("1 Email Address found, 1 added, 0 duplicated.        Total: 3");
+    const QString extracted = QStringLiteral("1 Email Address found, 1 added, 0 duplicated.        Total: 4");
+    const QStringList untouched;
     for (const QString& way : {QStringLiteral("bar:"), QString()}) {
         const auto tag = [&way](const char* bar_key, const char* item) {
             return way.isEmpty() ? QByteArray("menu ") + item : QByteArray("toolbar ") + bar_key;
@@ -253,22 +314,24 @@ void test_main_commands::commands_data() {
             return way.isEmpty() ? QString::fromLatin1(item) : way + QLatin1String(bar_key);
         };
         QTest::newRow(tag("new", "mn")) << name("new", "mn") << ""
-                                        << "" << held << old_file << "";
-        QTest::newRow(tag("save", "msa"))
-            << name("save", "msa") << before_te << before_status << held << QByteArray("b@y\r\na@z\r\n") << "";
-        QTest::newRow(tag("copy", "mc")) << name("copy", "mc") << before_te << before_status << "b@y\r\na@z\r\n"
-                                         << old_file << "";
-        QTest::newRow(tag("extract", "me2")) << name("extract", "me2") << before_te + "c@x\n"
-                                             << extracted << held << old_file << "";
-        QTest::newRow(tag("sort", "mso")) << name("sort", "mso") << "a@z\nb@y\n"
-                                          << "Total: 2" << held << old_file << "";
-        QTest::newRow(tag("sort2", "mso2")) << name("sort2", "mso2") << "b@y\na@z\n"
-                                            << "Total: 2" << held << old_file << "";
+                                        << "" << held << old_file << "" << untouched;
+        QTest::newRow(tag("save", "msa")) << name("save", "msa") << before_te << before_status << held
+                                          << QByteArray("c@z\r\na@y\r\nb@x\r\n") << "" << untouched;
+        QTest::newRow(tag("copy", "mc")) << name("copy", "mc") << before_te << before_status << "c@z\r\na@y\r\nb@x\r\n"
+                                         << old_file << "" << QStringList{"clear", "set c@z\r\na@y\r\nb@x\r\n"};
+        QTest::newRow(tag("extract", "me2")) << name("extract", "me2") << before_te + "d@w\n"
+                                             << extracted << held << old_file << "" << untouched;
+        QTest::newRow(tag("sort", "mso")) << name("sort", "mso") << "a@y\nb@x\nc@z\n"
+                                          << "Total: 3" << held << old_file << "" << untouched;
+        QTest::newRow(tag("sort2", "mso2")) << name("sort2", "mso2") << "b@x\na@y\nc@z\n"
+                                            << "Total: 3" << held << old_file << "" << untouched;
         QTest::newRow(tag("display", "ma"))
-            << name("display", "ma") << before_te << before_status << held << old_file << "About";
+            << name("display", "ma") << before_te << before_status << held << old_file << "About" << untouched;
     }
-    QTest::newRow("menu Index does nothing") << "mi" << before_te << before_status << held << old_file << "";
-    QTest::newRow("menu Using Help does nothing") << "mu" << before_te << before_status << held << old_file << "";
+    QTest::newRow("menu Index does nothing")
+        << "mi" << before_te << before_status << held << old_file << "" << untouched;
+    QTest::newRow("menu Using Help does nothing")
+        << "mu" << before_te << before_status << held << old_file << "" << untouched;
 }
 
 void test_main_commands::commands() {
@@ -278,6 +341,7 @@ void test_main_commands::commands() {
     QFETCH(QString, clipboard);
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
+    QFETCH(QStringList, changes);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("list.txt"));
@@ -285,8 +349,8 @@ void test_main_commands::commands() {
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
     old.close();
     form_fixture f;
-    f.harvest(QStringLiteral("b@y a@z"));
-    f.clip.hold_text(QStringLiteral("c@x"));
+    f.harvest(QStringLiteral("c@z a@y b@x"));
+    f.clip.hold_text(QStringLiteral("d@w"));
     g_save_path = path;
     if (!message.isEmpty()) {
         f.ui.answer_message(message_answer::ok);
@@ -297,6 +361,7 @@ void test_main_commands::commands() {
     QCOMPARE(f.te(), te);
     QCOMPARE(f.status(), status);
     QCOMPARE(f.clip.held().value_or(QStringLiteral("<none>")), clipboard);
+    QCOMPARE(f.clip.changes(), changes);
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), file);
@@ -329,6 +394,59 @@ void test_main_commands::sort_of_empty_list_announces_it_once() {
     f.command(QStringLiteral("mso"))->trigger();
     QCOMPARE(f.te(), QStringLiteral("a@a\nb@b\n"));
     QCOMPARE(f.ui.messages().size(), 1u);
+}
+
+void test_main_commands::display_announces_each_empty_slot_in_place() {
+    QFETCH(QStringList, list_slots);
+    QFETCH(QStringList, boxes); // what te holds as each box shows
+    QFETCH(QString, te_after);
+    box_watcher ui;
+    fake_clipboard clip;
+    counting_pump pump;
+    memory_settings settings;
+    main_form form(main_form_services{ui, clip, pump, settings, [] {}});
+    ui.te = form.findChild<QPlainTextEdit*>(QStringLiteral("te"));
+    QVERIFY(ui.te != nullptr);
+    clip.hold_text(QStringLiteral("old@list.ex"));
+    form.findChild<QAction*>(QStringLiteral("me2"))->trigger();
+    std::vector<std::string> emails;
+    for (const QString& s : list_slots) {
+        emails.push_back(s.toStdString());
+    }
+
+    form.display_all_emails(emails);
+
+    QStringList expected;
+    for (const QString& te : boxes) {
+        expected << QStringLiteral("it's !!!|") + te;
+    }
+    QCOMPARE(ui.seen, expected);
+    QCOMPARE(ui.te->toPlainText(), te_after);
+    QCOMPARE(ui.te->textCursor().position(), ui.te->document()->characterCount() - 1);
+}
+
+void test_main_commands::display_announces_each_empty_slot_in_place_data() {
+    QTest::addColumn<QStringList>("list_slots");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("te_after");
+    QTest::newRow("no empty slot") << QStringList{"a@a", "b@b"} << QStringList{} << "a@a\nb@b\n";
+    QTest::newRow("the empty list") << QStringList{""} << QStringList{""} << "\n";
+    QTest::newRow("empty slot first") << QStringList{"", "a@a"} << QStringList{""} << "\na@a\n";
+    QTest::newRow("empty slots between and after")
+        << QStringList{"a@a", "", "b@b", ""} << QStringList{"a@a\n", "a@a\n\nb@b\n"} << "a@a\n\nb@b\n\n";
+}
+
+void test_main_commands::copy_reads_the_list_not_the_box() {
+    form_fixture f;
+    f.ui.answer_message(message_answer::ok);
+    f.command(QStringLiteral("mso"))->trigger();
+    f.harvest(QStringLiteral("a@a"));
+    QCOMPARE(f.te(), QStringLiteral("\na@a\n"));
+
+    f.command(QStringLiteral("mc"))->trigger();
+
+    QCOMPARE(f.clip.held().value_or(QStringLiteral("<none>")), QStringLiteral("a@a\r\n"));
+    QCOMPARE(f.clip.changes(), QStringList({"clear", "set a@a\r\n"}));
 }
 
 void test_main_commands::about_text() {
@@ -369,6 +487,7 @@ void test_main_commands::exit_says_farewell_then_ends() {
     QCOMPARE(shown.icon, message_icon::information);
     QCOMPARE(shown.buttons, message_buttons::ok);
     QCOMPARE(f.end_calls, 1);
+    QCOMPARE(f.messages_at_end, 1);
     QVERIFY(!f.form->isVisible());
     QVERIFY(f.ui.save_requests().empty());
 }

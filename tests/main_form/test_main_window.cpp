@@ -58,6 +58,8 @@ private slots:
     void toolbar_entries();
     void view_options_data();
     void view_options();
+    void design_positions_data();
+    void design_positions();
     void layout_applied_data();
     void layout_applied();
     void screen_reader_names();
@@ -143,14 +145,14 @@ void test_main_window::start_up_state() {
     QCOMPARE(te->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!te->document()->isUndoRedoEnabled());
 
-    // Line1 under the toolbar, Line2 25 twips lower, Line2 in the window's colour.
+    // Line1 under the toolbar, Line2 25 twips lower, Line2 in the content area's colour.
     const QWidget& w = *f.form;
     auto* line1 = f.child<QFrame>("Line1");
     auto* line2 = f.child<QFrame>("Line2");
     QCOMPARE(line1->frameShape(), QFrame::HLine);
     QCOMPARE(line1->y(), px_y(w, 420));
     QCOMPARE(line2->y(), px_y(w, 445));
-    QCOMPARE(line2->palette().color(QPalette::WindowText), line2->palette().color(QPalette::Window));
+    QCOMPARE(line2->palette().color(QPalette::WindowText), line2->palette().color(QPalette::Base));
 }
 
 void test_main_window::menus_data() {
@@ -268,6 +270,47 @@ void test_main_window::view_options() {
     const int te_height_twips = 7515 - (bar_shown ? 540 : 0) - 1335 - (sb_shown ? 375 : 0) - 120;
     QCOMPARE(inner->height(), px_y(w, 7515));
     QCOMPARE(f.child<QPlainTextEdit>("te")->geometry(), px_rect(w, 120, te_top_twips, 10215 - 240, te_height_twips));
+}
+
+void test_main_window::design_positions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips"); // in its frame
+    QTest::addColumn<bool>("wider_allowed");
+    QTest::addColumn<bool>("left_alone"); // by the layout, at every size
+    QTest::newRow("folder button cfo") << "cfo" << QRect(120, 240, 735, 255) << false << true;
+    QTest::newRow("files button cf") << "cf" << QRect(120, 600, 735, 255) << false << true;
+    // Where the design font is missing, a wider stand-in may need more room for the caption.
+    QTest::newRow("sub-folder check box cs") << "cs" << QRect(960, 960, 2415, 255) << true << true;
+    QTest::newRow("clipboard button ce") << "ce" << QRect(240, 240, 1935, 375) << false << true;
+    QTest::newRow("files run button cex") << "cex" << QRect(240, 840, 1935, 375) << false << true;
+    QTest::newRow("file-selection box tf") << "tf" << QRect(960, 600, 3615, 285) << false << false;
+}
+
+void test_main_window::design_positions() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(bool, wider_allowed);
+    QFETCH(bool, left_alone);
+    form_fixture f;
+    const QWidget& w = *f.form;
+    auto* control = f.child<QWidget>(name.toLatin1().constData());
+    const QRect expected = px_rect(w, twips.x(), twips.y(), twips.width(), twips.height());
+    const auto check = [&] {
+        const QRect g = control->geometry();
+        QCOMPARE(g.topLeft(), expected.topLeft());
+        QCOMPARE(g.height(), expected.height());
+        QCOMPARE(g.width(), wider_allowed ? std::max(expected.width(), control->sizeHint().width()) : expected.width());
+    };
+    check();
+    if (QTest::currentTestFailed() || !left_alone) {
+        return;
+    }
+    // The layout moves the frames around these controls, not the controls in them.
+    f.form->show();
+    QWidget* inner = f.form->centralWidget();
+    f.form->resize(f.form->width() + px_x(w, 4785), f.form->height() + px_y(w, 1485));
+    QTRY_COMPARE(inner->width(), px_x(w, 10215 + 4785));
+    check();
 }
 
 void test_main_window::layout_applied_data() {

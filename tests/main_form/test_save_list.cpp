@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -42,6 +43,7 @@ private slots:
     void save_as_failure_data();
     void save_as_failure();
     void save_failure_keeps_the_path();
+    void writable_file_in_a_closed_folder();
 };
 
 void test_save_list::save_as_writes_the_text_of_te_data() {
@@ -260,6 +262,31 @@ void test_save_list::save_failure_keeps_the_path() {
     QCOMPARE(read_all(path), QByteArray("one@a.b\r\n"));
     QCOMPARE(g_save_path, path);
     QCOMPARE(f.ui.save_requests().size(), 1u);
+}
+
+void test_save_list::writable_file_in_a_closed_folder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/list.txt");
+    QVERIFY(write_file(path, "old"));
+    constexpr QFileDevice::Permissions open_folder = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                     QFileDevice::WriteUser | QFileDevice::ExeUser;
+    QVERIFY(QFile::setPermissions(folder, open_folder & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser)));
+    const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, open_folder); });
+    if (write_file(folder + QStringLiteral("/probe"), "x")) {
+        QSKIP("this user may write into any folder (root)");
+    }
+    form_fixture f;
+    f.harvest(QStringLiteral("new@a.b"));
+    g_save_path = path;
+
+    f.command(QStringLiteral("msa"))->trigger();
+
+    QVERIFY2(f.ui.messages().empty(), qPrintable(f.ui.messages().empty() ? QString() : f.ui.messages()[0].text));
+    QCOMPARE(read_all(path), QByteArray("new@a.b\r\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
 }
 
 QTEST_MAIN(test_save_list)

@@ -7,10 +7,12 @@ QString fake_clipboard::text() const {
 
 void fake_clipboard::clear() {
     ++m_clears;
+    m_changes << QStringLiteral("clear");
     m_text.reset();
 }
 
 void fake_clipboard::set_text(const QString& text) {
     ++m_writes;
+    m_changes << QStringLiteral("set ") + text;
     m_text = text;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/clipboard.h"
 
+#include <QStringList>
+
 #include <optional>
 
 // A clipboard in memory. It holds a text, or nothing in the plain-text format
@@ -16,6 +18,8 @@ public:
     int reads() const { return m_reads; }
     int clears() const { return m_clears; }
     int writes() const { return m_writes; }
+    // The changes made to the clipboard, in order: "clear", or "set" followed by the text.
+    const QStringList& changes() const { return m_changes; }
     // The text on the clipboard, if any.
     const std::optional<QString>& held() const { return m_text; }
 
@@ -29,4 +33,5 @@ private:
     mutable int m_reads = 0;
     int m_clears = 0;
     int m_writes = 0;
+    QStringList m_changes;
 };

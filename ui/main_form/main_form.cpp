@@ -4,6 +4,7 @@
 #include "platform/key_filter.h"
 #include "ui/main_form/main_form_icons.h"
 #include "ui/main_form/save_list.h"
+#include "ui/main_form/te_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,7 +86,7 @@ void main_form::create_controls() {
     create_toolbar();
 
     m_sb = new QStatusBar(m_inner);
-    m_te = new QPlainTextEdit(m_inner);
+    m_te = new te_edit(m_inner);
     m_te->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_te->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_te->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -107,9 +108,11 @@ void main_form::create_controls() {
         line->setFrameShadow(QFrame::Plain);
         line->setLineWidth(1);
     }
-    // The second line is drawn in the window's own colour.
+    // Line2 is drawn in the colour of a window's content area (white in most schemes) just
+    // under the dark Line1, which gives the toolbar its etched edge; taken from the palette
+    // so that it follows the desktop's colour scheme.
     QPalette background = m_line2->palette();
-    background.setColor(QPalette::WindowText, background.color(QPalette::Window));
+    background.setColor(QPalette::WindowText, background.color(QPalette::Base));
     m_line2->setPalette(background);
 }
 

@@ -148,8 +148,8 @@ private:
     te_list_box m_te_box;
     main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
     bool m_ended = false;                   // Exit has run: a walk in progress must not go on
-    // A file run lets events through; while one is in progress a second is ignored, and
-    // Esc or closing the window asks it to stop after the current file.
+    // A file run lets events through; while one is in progress a second is ignored, Esc
+    // asks it to stop after the current file, and closing the window or Exit at once.
     bool m_file_run_active = false;
     bool m_file_run_stop = false;
     bool m_close_after_run = false;

@@ -1,5 +1,5 @@
-// The commands of the main window that act on the address list: the clipboard
-// run, New, Copy, the sorts, Save and Save As, About and Exit.
+// Apart from main_form.cpp, which builds the window and places its controls: what
+// the user runs from it changes with the list's rules, not with the window's design.
 #include "ui/main_form/main_form.h"
 
 #include "core/address_list.h"
@@ -48,13 +48,16 @@ void main_form::me2_click() {
 }
 
 void main_form::mn_click() {
-    new_list();
+    // The text box and the status bar go first, so the window shows no list that is gone.
+    m_te_box.set_text({});
     set_status(QString());
+    reset_list();
 }
 
 void main_form::mc_click() {
+    const QString text = from_ascii(copy_text(g_emails));
     m_services.clip.clear();
-    m_services.clip.set_text(from_ascii(copy_text(g_emails)));
+    m_services.clip.set_text(text);
 }
 
 void main_form::mso_click() {
@@ -73,13 +76,15 @@ void main_form::sort_list(int mode) {
 
 void main_form::display_all_emails(std::vector<std::string>& emails) {
     m_te_box.set_text({});
-    // Only the one slot of the empty list is empty, so announcing before writing
-    // shows the same box over the same empty text as announcing slot by slot.
-    for (std::size_t i = empty_slot_count(emails); i > 0; --i) {
+    // Each box stands over the lines written before its slot. Between two boxes the
+    // slots go in as one piece: a line at a time would lay out the box a million times.
+    const std::vector<std::string> pieces = display_pieces(emails);
+    m_te_box.append_text(pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
         m_services.ui.show_message(this, QStringLiteral("it's !!!"), QStringLiteral("ozra_email_extractor"),
                                    message_icon::none, message_buttons::ok);
+        m_te_box.append_text(pieces[i]);
     }
-    m_te_box.set_text(display_text(emails));
     move_caret_to_end();
 }
 
@@ -108,7 +113,9 @@ void main_form::msa2_click() {
             break;
         }
     }
-    // A path that could not be written is not remembered: the next Save asks again.
+    // A path that was never written is not remembered: Save writes without asking, and
+    // must not aim at a file the user has not once seen saved. With no path, the next
+    // Save asks again.
     if (write_list(path)) {
         g_save_path = path;
     }
@@ -116,6 +123,8 @@ void main_form::msa2_click() {
 
 bool main_form::write_list(const QString& path) {
     const save_result result = write_list_file(path, te_text(*m_te));
+    // A save that fails without a word leaves the user believing the list is on disk,
+    // and the list is lost when the program ends.
     if (!result.ok) {
         m_services.ui.show_message(this,
                                    QStringLiteral("The list could not be saved to %1.\r\n%2").arg(path, result.error),

@@ -9,6 +9,45 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QStatusBar>
+
+namespace {
+
+// What the window's handlers have asked of the run in progress: Esc and closing set
+// stop, closing also sets closing, Exit sets ended.
+struct run_requests {
+    const bool& stop;
+    const bool& closing;
+    const bool& ended;
+};
+
+// The run's view of the window: the source fields as they stand at each entry, the
+// pump, the requests of the handlers and the status bar for the progress.
+class window_host final : public file_run_host {
+public:
+    window_host(const QCheckBox& cs, const QLineEdit& tfo, event_pump& pump, QStatusBar& sb, run_requests requests)
+        : m_cs(cs), m_tfo(tfo), m_pump(pump), m_sb(sb), m_requests(requests) {}
+    bool sub_folders() override { return m_cs.isChecked(); }
+    std::string folder() override { return QFile::encodeName(m_tfo.text()).toStdString(); }
+    void pump() override { m_pump.pump(); }
+    bool stop_requested() override { return m_requests.stop; }
+    // The window closing or Exit: the program is ending, so no file is worth finishing.
+    bool abandon_requested() override { return m_requests.closing || m_requests.ended; }
+    void progress(std::int32_t files_read, const std::string& path) override {
+        m_sb.showMessage(QStringLiteral("%1 files read. Reading %2")
+                             .arg(files_read)
+                             .arg(QFile::decodeName(QByteArray::fromStdString(path))));
+    }
+
+private:
+    const QCheckBox& m_cs;
+    const QLineEdit& m_tfo;
+    event_pump& m_pump;
+    QStatusBar& m_sb;
+    run_requests m_requests;
+};
+
+} // namespace
 
 std::vector<std::string> main_form::get_matched_files(const std::string& start_dir, const std::string& pattern) {
     return ::get_matched_files(start_dir, pattern);
@@ -28,28 +67,9 @@ void main_form::cex_click() {
     if (!entries) {
         return;
     }
-
-    // The run's view of this window: the source fields as they stand at each entry.
-    class window_host final : public file_run_host {
-    public:
-        explicit window_host(main_form& form) : m_form(form) {}
-        bool sub_folders() override { return m_form.m_cs->isChecked(); }
-        std::string folder() override { return QFile::encodeName(m_form.m_tfo->text()).toStdString(); }
-        void pump() override { m_form.m_services.pump.pump(); }
-        bool stop_requested() override { return m_form.m_file_run_stop || m_form.m_ended; }
-        void progress(std::int32_t files_read, const std::string& path) override {
-            m_form.set_status(QStringLiteral("%1 files read. Reading %2")
-                                  .arg(files_read)
-                                  .arg(QFile::decodeName(QByteArray::fromStdString(path))));
-        }
-
-    private:
-        main_form& m_form;
-    };
-
     m_file_run_active = true;
     m_file_run_stop = false;
-    window_host host(*this);
+    window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, {m_file_run_stop, m_close_after_run, m_ended});
     const file_run_result r = run_file_extraction(*entries, host);
     m_file_run_active = false;
 
@@ -62,7 +82,7 @@ void main_form::cex_click() {
 }
 
 // The run in progress still stands in this window's frames: the window closes only once
-// the run has stopped and returned.
+// the run has dropped the file it reads and returned.
 void main_form::closeEvent(QCloseEvent* event) {
     if (m_file_run_active) {
         m_file_run_stop = true;

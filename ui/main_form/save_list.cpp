@@ -27,6 +27,11 @@ save_result write_list_file(const QString& path, const QString& text) {
         return {false, QStringLiteral("The file is read-only.")};
     }
     QSaveFile file(path);
+    // The normal path writes a temporary file beside the target and swaps it in, so a
+    // failed write leaves the old list whole. That needs a folder the user may write to;
+    // a writable file in a folder that the user may not write to could otherwise not be
+    // saved at all, so there the file is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         return {false, file.errorString()};
     }
