@@ -44,6 +44,7 @@ private slots:
     void save_as_new_and_existing();
     void file_run_through_both_dialogs();
     void exit_says_farewell_and_ends();
+    void twice_the_scale_gives_twice_the_layout();
 
 private:
     // The list box's lines as a screen reader gets them. The box joins lines inside a
@@ -172,6 +173,68 @@ void e2e_desktop::exit_says_farewell_and_ends() {
     const std::optional<int> code = x.wait_for_exit(10);
     QVERIFY2(code.has_value(), "the program was still running 10 s after the farewell message");
     QCOMPARE(*code, 0);
+}
+
+// On a screen at twice the scale the window must come out twice as large in the
+// server's pixels, with every control where it is at scale 1 in logical pixels: the
+// layout's twips follow the logical DPI.
+void e2e_desktop::twice_the_scale_gives_twice_the_layout() {
+    struct view {
+        std::pair<int, int> window{-1, -1};
+        std::vector<QJsonArray> controls; // left, top, width, height relative to the window
+    };
+    const QStringList names{QStringLiteral("Folder path"), QStringLiteral("Files and file types"),
+                            QStringLiteral("Extract From File(s)"), QStringLiteral("Email address list")};
+    const auto look = [&](const QString& scale) {
+        view v;
+        x_session x;
+        x.set_program_env(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        if (!x.start_server() || !x.start_program(k_program)) {
+            return v;
+        }
+        v.window = x.window_size();
+        const std::vector<QJsonObject> nodes = x.nodes();
+        QJsonArray frame;
+        for (const QJsonObject& n : nodes) {
+            if (n.value(QStringLiteral("role")).toString() == QLatin1String("frame")) {
+                frame = n.value(QStringLiteral("extents")).toArray();
+            }
+        }
+        for (const QString& name : names) {
+            for (const QJsonObject& n : nodes) {
+                if (n.value(QStringLiteral("name")).toString() == name && frame.size() == 4) {
+                    const QJsonArray e = n.value(QStringLiteral("extents")).toArray();
+                    v.controls.push_back({e[0].toInt() - frame[0].toInt(), e[1].toInt() - frame[1].toInt(),
+                                          e[2].toInt(), e[3].toInt()});
+                    break;
+                }
+            }
+        }
+        return v;
+    };
+    const view one = look(QStringLiteral("1"));
+    const view two = look(QStringLiteral("2"));
+    QVERIFY2(one.window.first > 0 && two.window.first > 0, "the window's size could not be read");
+    QVERIFY2(std::abs(two.window.first - 2 * one.window.first) <= 2 &&
+                 std::abs(two.window.second - 2 * one.window.second) <= 2,
+             qPrintable(QStringLiteral("window %1x%2 at scale 1, %3x%4 at scale 2")
+                            .arg(one.window.first)
+                            .arg(one.window.second)
+                            .arg(two.window.first)
+                            .arg(two.window.second)));
+    QCOMPARE(one.controls.size(), std::size_t(names.size()));
+    QCOMPARE(two.controls.size(), std::size_t(names.size()));
+    for (int c = 0; c < names.size(); ++c) {
+        for (int i = 0; i < 4; ++i) {
+            // Rounding to whole pixels at each scale may leave a pixel either way.
+            QVERIFY2(std::abs(two.controls[c][i].toInt() - one.controls[c][i].toInt()) <= 1,
+                     qPrintable(QStringLiteral("%1: %2 at scale 1, %3 at scale 2 (coordinate %4)")
+                                    .arg(names[c])
+                                    .arg(one.controls[c][i].toInt())
+                                    .arg(two.controls[c][i].toInt())
+                                    .arg(i)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(e2e_desktop)

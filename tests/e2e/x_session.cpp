@@ -236,6 +236,24 @@ std::optional<QJsonObject> x_session::node(const QString& role, const QString& n
     return std::nullopt;
 }
 
+std::pair<int, int> x_session::window_size() {
+    QByteArray out;
+    if (!run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window_id},
+                  10, &out)) {
+        return {-1, -1};
+    }
+    int width = -1;
+    int height = -1;
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.startsWith("WIDTH=")) {
+            width = line.mid(6).toInt();
+        } else if (line.startsWith("HEIGHT=")) {
+            height = line.mid(7).toInt();
+        }
+    }
+    return {width, height};
+}
+
 std::optional<int> x_session::wait_for_exit(int seconds) {
     if (!m_program || m_program->state() == QProcess::NotRunning) {
         return m_program ? std::optional<int>(m_program->exitCode()) : std::nullopt;

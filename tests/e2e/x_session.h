@@ -24,6 +24,8 @@ public:
     bool start_server();
     // Starts the program with a private HOME and XDG_CONFIG_HOME; false when its window does not appear.
     bool start_program(const QString& program);
+    // Sets an environment variable for the program started next.
+    void set_program_env(const QString& name, const QString& value) { m_env.insert(name, value); }
     // Puts text on the X clipboard from another process, which keeps serving it.
     bool set_clipboard(const QString& text);
     // The X clipboard's text as another process reads it.
@@ -40,6 +42,8 @@ public:
     std::vector<QJsonObject> nodes();
     // The first node with that role and name.
     std::optional<QJsonObject> node(const QString& role, const QString& name);
+    // The size of the program's window in the X server's own pixels; {-1, -1} when it cannot be read.
+    std::pair<int, int> window_size();
     // Waits until the program has ended; its exit code, or nothing when it did not end in time.
     std::optional<int> wait_for_exit(int seconds);
 
