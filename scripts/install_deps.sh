@@ -9,6 +9,7 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils desktop-file-utils
+    dbus at-spi2-core python3-pyatspi
 )
 
 missing=()
