@@ -204,8 +204,8 @@ void e2e_desktop::twice_the_scale_gives_twice_the_layout() {
             for (const QJsonObject& n : nodes) {
                 if (n.value(QStringLiteral("name")).toString() == name && frame.size() == 4) {
                     const QJsonArray e = n.value(QStringLiteral("extents")).toArray();
-                    v.controls.push_back({e[0].toInt() - frame[0].toInt(), e[1].toInt() - frame[1].toInt(),
-                                          e[2].toInt(), e[3].toInt()});
+                    v.controls.push_back(
+                        {e[0].toInt() - frame[0].toInt(), e[1].toInt() - frame[1].toInt(), e[2].toInt(), e[3].toInt()});
                     break;
                 }
             }

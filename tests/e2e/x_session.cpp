@@ -50,9 +50,9 @@ bool x_session::start_server() {
     m_server = std::make_unique<QProcess>();
     m_server->setProcessEnvironment(m_env);
     // -displayfd picks a free display and writes its number to stdout once the server listens.
-    m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_server->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server->waitForStarted(5000)) {
         m_why = QStringLiteral("Xvfb did not start: ") + m_server->errorString();
         return false;
@@ -118,8 +118,8 @@ bool x_session::start_program(const QString& program) {
                      5, &out) &&
             !out.trimmed().isEmpty()) {
             m_window_id = QString::fromLatin1(out.trimmed().split('\n').first());
-            return focus_program_window() && wait_for(QStringLiteral("frame"),
-                                                      QStringLiteral("Ozra Email Address Extractor"), 10);
+            return focus_program_window() &&
+                   wait_for(QStringLiteral("frame"), QStringLiteral("Ozra Email Address Extractor"), 10);
         }
         QThread::msleep(100);
     }
@@ -137,9 +137,8 @@ bool x_session::set_clipboard(const QString& text) {
     m_clipboard_owner = std::make_unique<QProcess>();
     m_clipboard_owner->setProcessEnvironment(m_env);
     // -quiet keeps xclip in the foreground, so it can be ended by its id.
-    m_clipboard_owner->start(QStringLiteral("xclip"),
-                             {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                              QStringLiteral("-i")});
+    m_clipboard_owner->start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                                       QStringLiteral("clipboard"), QStringLiteral("-i")});
     if (!m_clipboard_owner->waitForStarted(5000)) {
         m_why = QStringLiteral("xclip did not start: ") + m_clipboard_owner->errorString();
         return false;
@@ -238,8 +237,8 @@ std::optional<QJsonObject> x_session::node(const QString& role, const QString& n
 
 std::pair<int, int> x_session::window_size() {
     QByteArray out;
-    if (!run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window_id},
-                  10, &out)) {
+    if (!run_tool(QStringLiteral("xdotool"),
+                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window_id}, 10, &out)) {
         return {-1, -1};
     }
     int width = -1;
