@@ -8,6 +8,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray read_all(const QString& path) {
@@ -264,19 +267,36 @@ void test_save_list::save_failure_keeps_the_path() {
     QCOMPARE(f.ui.save_requests().size(), 1u);
 }
 
+// A file the user may write inside a folder the user may not: the list cannot go through
+// a temporary file there, and must still be saved. Root may write into any folder, so as
+// root the test acts with the file rights of "nobody" (setfsuid affects file access only).
 void test_save_list::writable_file_in_a_closed_folder() {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("closed"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/list.txt");
     QVERIFY(write_file(path, "old"));
-    constexpr QFileDevice::Permissions open_folder = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                                     QFileDevice::WriteUser | QFileDevice::ExeUser;
-    QVERIFY(QFile::setPermissions(folder, open_folder & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser)));
-    const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, open_folder); });
+    constexpr QFileDevice::Permissions everyone_reads =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+        QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), everyone_reads));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther));
+    QVERIFY(QFile::setPermissions(folder, everyone_reads & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser)));
+    const bool as_root = ::geteuid() == 0;
+    if (as_root) {
+        ::setfsuid(65534);
+    }
+    const auto back = qScopeGuard([&] {
+        if (as_root) {
+            ::setfsuid(0);
+        }
+        QFile::setPermissions(folder, everyone_reads);
+    });
     if (write_file(folder + QStringLiteral("/probe"), "x")) {
-        QSKIP("this user may write into any folder (root)");
+        QSKIP("permission bits cannot close a folder for this user");
     }
     form_fixture f;
     f.harvest(QStringLiteral("new@a.b"));
