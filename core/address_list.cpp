@@ -150,11 +150,6 @@ std::string display_text(const std::vector<std::string>& emails) {
     return text;
 }
 
-std::size_t empty_slot_count(const std::vector<std::string>& emails) {
-    return static_cast<std::size_t>(
-        std::count_if(emails.begin(), emails.end(), [](const std::string& s) { return s.empty(); }));
-}
-
 std::vector<std::string> display_pieces(const std::vector<std::string>& emails) {
     std::vector<std::string> pieces(1);
     for (const std::string& s : emails) {

@@ -47,8 +47,6 @@ std::string total_text(std::int32_t total);
 std::string copy_text(const std::vector<std::string>& emails);
 // The text display_all_emails writes: every slot, the empty one too, followed by CR LF.
 std::string display_text(const std::vector<std::string>& emails);
-// How many slots display_all_emails must announce with its "it's !!!" message.
-std::size_t empty_slot_count(const std::vector<std::string>& emails);
 // display_text cut before every empty slot: one piece more than there are empty slots,
 // the first one the text before the first empty slot, each further one beginning with
 // the line of its empty slot, so that a box can be shown between two pieces.

@@ -1,5 +1,6 @@
 #include "platform/folder_list.h"
 
+#include "platform/dir_listing.h"
 #include "platform/file_list.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ QStringList chain(const QString& root, const QString& folder) {
 } // namespace
 
 bool folder_exists(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return !path.isEmpty() && is_folder(QFile::encodeName(path).toStdString());
 }
 
 std::optional<QStringList> sub_folders(const QString& folder) {

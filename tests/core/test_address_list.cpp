@@ -265,7 +265,8 @@ void test_address_list::list_texts() {
     const std::vector<std::string> list = core_test::to_vector(emails);
     QCOMPARE(QString::fromStdString(copy_text(list)), text);
     QCOMPARE(QString::fromStdString(display_text(list)), text);
-    QCOMPARE(empty_slot_count(list), static_cast<std::size_t>(empty_slots));
+    // display_all_emails announces each empty slot between two of these pieces.
+    QCOMPARE(display_pieces(list).size() - 1, static_cast<std::size_t>(empty_slots));
 }
 
 // Merges, News and sorts in random order, against the plain one-address-at-a-time merge.

@@ -43,7 +43,9 @@ public:
     }
     bool stop_requested() override { return stop ? stop() : false; }
     bool abandon_requested() override { return abandon; }
-    void progress(std::int32_t, const std::string&) override {}
+    void progress(std::int32_t files_read, const std::string& path) override {
+        progress_shown.emplace_back(files_read, path);
+    }
 
     bool cs = false;
     std::string tfo;
@@ -53,6 +55,7 @@ public:
     bool abandon = false;
     int folder_reads = 0;
     int pumps = 0;
+    std::vector<std::pair<std::int32_t, std::string>> progress_shown;
 };
 
 // Hands out scripted chunks in place of the files' bytes, by file name; a chunk without
@@ -170,6 +173,7 @@ private slots:
     void stop_in_the_middle_of_a_file_data();
     void stop_in_the_middle_of_a_file();
     void stop_during_walk_reads_nothing();
+    void progress_shown_at_most_every_interval();
 
 private:
     text_box m_box;
@@ -600,6 +604,28 @@ void test_file_run::stop_during_walk_reads_nothing() {
     QCOMPARE(host.pumps, 2);
     QCOMPARE(r.found, 0);
     QCOMPARE(g_total, 0);
+}
+
+// The status bar learns the files read so far and the file being read, no more often
+// than the interval allows, however fast the chunks come.
+void test_file_run::progress_shown_at_most_every_interval() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/a.txt", "");
+    write_file(f + "/b.txt", "");
+    const strings order = in_listing_order(f, {"a.txt", "b.txt"});
+    scripted_reader reader;
+    reader.files[order[0]] = {{"x@y.com ", 60ms}, {"x@y.com ", 60ms}, {"x@y.com ", 60ms}};
+    reader.files[order[1]] = {{"z@y.com", 60ms}};
+    fake_host host;
+    host.tfo = f;
+    file_run_options options = reader.options(1000ms);
+    options.progress_interval = 100ms;
+
+    run_file_extraction({"*.txt"}, host, options);
+    // At 120 ms into the first file, and at 240 ms into the second, one file read by then.
+    const std::vector<std::pair<std::int32_t, std::string>> expected{{0, f + "/" + order[0]}, {1, f + "/" + order[1]}};
+    QCOMPARE(host.progress_shown, expected);
 }
 
 QTEST_GUILESS_MAIN(test_file_run)

@@ -11,8 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <cmath>
-
 files_form::files_form(modal_ui& ui, QWidget* owner) : QDialog(owner), m_ui(ui) {
     create_controls();
     set_names();
@@ -211,9 +209,9 @@ void files_form::apply_layout() {
 }
 
 int files_form::to_px(float twips) const {
-    return static_cast<int>(std::lround(twips * static_cast<float>(logicalDpiY()) / 1440.0f));
+    return twips_to_px(twips, logicalDpiY());
 }
 
 float files_form::to_twips(int px) const {
-    return static_cast<float>(px) * 1440.0f / static_cast<float>(logicalDpiY());
+    return px_to_twips<float>(px, logicalDpiY());
 }

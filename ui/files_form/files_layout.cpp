@@ -2,13 +2,6 @@
 
 namespace {
 
-// A size the window cannot take is skipped; the control keeps the one it had.
-void set_size(float& size, float value) {
-    if (value >= 0) {
-        size = value;
-    }
-}
-
 // Rows 10-32: the controls that stand on the first three frames.
 void place_frame_contents(files_layout& l, float w, float h) {
     l.list1.left = 240;

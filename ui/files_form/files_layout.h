@@ -1,16 +1,12 @@
 #pragma once
 
+#include "platform/twips.h"
+
 // Where the Files & File Types dialog's controls go, in twips (1440 to the inch),
 // relative to its inner area. Single-precision arithmetic, as the window's own
 // properties hold.
 
-struct files_rect {
-    float left = 0;
-    float top = 0;
-    float width = 0;
-    float height = 0;
-    friend bool operator==(const files_rect&, const files_rect&) = default;
-};
+using files_rect = twips_box<float>;
 
 struct files_layout {
     files_rect tbp;

@@ -9,8 +9,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include <cmath>
-
 namespace {
 
 const QString k_section = QStringLiteral("folder");
@@ -143,9 +141,9 @@ void folder_form::apply_layout() {
 }
 
 int folder_form::to_px(float twips) const {
-    return static_cast<int>(std::lround(twips * static_cast<float>(logicalDpiY()) / 1440.0f));
+    return twips_to_px(twips, logicalDpiY());
 }
 
 float folder_form::to_twips(int px) const {
-    return static_cast<float>(px) * 1440.0f / static_cast<float>(logicalDpiY());
+    return px_to_twips<float>(px, logicalDpiY());
 }

@@ -1,16 +1,5 @@
 #include "ui/folder_form/folder_layout.h"
 
-namespace {
-
-// A size the window cannot take is skipped; the control keeps the one it had.
-void set_size(float& size, float value) {
-    if (value >= 0) {
-        size = value;
-    }
-}
-
-} // namespace
-
 folder_layout folder_design_layout() {
     return {
         .drive1 = {120, 120, 3495, 315},

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/twips.h"
+
 // Where the Choose Folder dialog's controls go, in twips (1440 to the inch), relative
 // to its inner area. Single-precision arithmetic, as the window's own properties hold.
 
-struct folder_rect {
-    float left = 0;
-    float top = 0;
-    float width = 0;
-    float height = 0;
-    friend bool operator==(const folder_rect&, const folder_rect&) = default;
-};
+using folder_rect = twips_box<float>;
 
 struct folder_layout {
     folder_rect drive1;

@@ -22,9 +22,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
-constexpr int k_twips_per_inch = 1440;
 constexpr Qt::KeyboardModifiers k_state_keys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 constexpr std::array<int, 5> k_sizes{8, 10, 12, 14, 16};
 
@@ -274,11 +275,11 @@ void main_form::apply_layout() {
 }
 
 int main_form::to_px_x(int twips) const {
-    return qRound(static_cast<double>(twips) * logicalDpiX() / k_twips_per_inch);
+    return twips_to_px(static_cast<double>(twips), logicalDpiX());
 }
 
 int main_form::to_px_y(int twips) const {
-    return qRound(static_cast<double>(twips) * logicalDpiY() / k_twips_per_inch);
+    return twips_to_px(static_cast<double>(twips), logicalDpiY());
 }
 
 void main_form::form_load() {
@@ -301,8 +302,8 @@ void main_form::form_load() {
 
 void main_form::form_resize() {
     layout_inputs in;
-    in.inner_width = qRound(static_cast<double>(m_inner->width()) * k_twips_per_inch / logicalDpiX());
-    in.inner_height = qRound(static_cast<double>(m_inner->height()) * k_twips_per_inch / logicalDpiY());
+    in.inner_width = static_cast<int>(std::lround(px_to_twips<double>(m_inner->width(), logicalDpiX())));
+    in.inner_height = static_cast<int>(std::lround(px_to_twips<double>(m_inner->height(), logicalDpiY())));
     in.bar_top = 0;
     in.bar_height = k_bar_height;
     in.bar_visible = !m_bar->isHidden();

@@ -1,16 +1,5 @@
 #include "ui/main_form/main_layout.h"
 
-namespace {
-
-// A size that cannot be negative: a negative value leaves the old one in place.
-void set_size(int& size, int value) {
-    if (value >= 0) {
-        size = value;
-    }
-}
-
-} // namespace
-
 main_layout design_layout() {
     main_layout l;
     l.line1 = {0, 480, 10200, 480, true};

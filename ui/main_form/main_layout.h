@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/twips.h"
+
 // Where the main window's controls go, in twips (1440 to the inch), relative to
 // the inner area below the menu bar. Pure arithmetic, so it is tested alone.
 
-struct twips_rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const twips_rect&, const twips_rect&) = default;
-};
+using twips_rect = twips_box<int>;
 
 struct twips_line {
     int x1 = 0;
