@@ -37,37 +37,32 @@ std::size_t char_size(std::string_view s, std::size_t i) noexcept {
     return n;
 }
 
+// A link counts by what it points to, and only a link to a regular file counts at all:
+// a link taken for a folder would let a walk loop through links.
+entry_kind link_kind(DIR* dir, const char* name) {
+    struct stat st {};
+    return fstatat(dirfd(dir), name, &st, 0) == 0 && S_ISREG(st.st_mode) ? entry_kind::file : entry_kind::other;
+}
+
 // The kind of the entry name of the folder open as dir. The type from readdir spares a
-// stat for almost every entry; a link is judged by what it points to, but a link to a
-// folder is never taken for a folder, so a walk cannot loop through links.
+// stat for almost every entry.
 entry_kind kind_of(DIR* dir, const dirent& e) {
     switch (e.d_type) {
     case DT_REG:
         return entry_kind::file;
     case DT_DIR:
         return entry_kind::folder;
-    case DT_LNK: {
-        struct stat st {};
-        if (fstatat(dirfd(dir), e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
-            return entry_kind::file;
-        }
-        return entry_kind::other;
-    }
+    case DT_LNK:
+        return link_kind(dir, e.d_name);
     case DT_UNKNOWN: {
         struct stat st {};
         if (fstatat(dirfd(dir), e.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             return entry_kind::other;
         }
-        if (S_ISDIR(st.st_mode)) {
-            return entry_kind::folder;
-        }
         if (S_ISLNK(st.st_mode)) {
-            if (fstatat(dirfd(dir), e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
-                return entry_kind::file;
-            }
-            return entry_kind::other;
+            return link_kind(dir, e.d_name);
         }
-        return S_ISREG(st.st_mode) ? entry_kind::file : entry_kind::other;
+        return S_ISDIR(st.st_mode) ? entry_kind::folder : S_ISREG(st.st_mode) ? entry_kind::file : entry_kind::other;
     }
     default:
         return entry_kind::other;
