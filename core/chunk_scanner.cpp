@@ -14,69 +14,92 @@ std::size_t run_end(std::string_view s, std::size_t from) noexcept {
 // costs one pass over its bytes.
 void chunk_scanner::feed(std::string_view chunk, email_batch& out) {
     std::size_t from = 0;
-    if (!m_carry.empty()) {
+    if (m_open || m_run_too_long || !m_run.empty()) {
         from = settle_carry(chunk, out);
         if (from == std::string::npos) {
             return;
         }
     }
     const std::string_view rest = chunk.substr(from);
-    const scan_core::open_tail tail =
-        scan_core::scan(rest.data(), rest.data() + rest.size(), true, [&out](const char* first, const char* last) {
+    const scan_core::open_tail tail = scan_core::scan(
+        rest.data(), rest.data() + rest.size(), true, m_max_side, [&out](const char* first, const char* last) {
             out.push(std::string_view(first, static_cast<std::size_t>(last - first)));
         });
-    m_carry.assign(rest.substr(tail.begin));
-    m_at = tail.at == scan_core::npos ? std::string::npos : tail.at - tail.begin;
+    const std::string_view open = rest.substr(tail.begin);
+    if (tail.at == scan_core::npos) {
+        restart({}, open);
+    } else {
+        const std::size_t at = tail.at - tail.begin;
+        restart(open.substr(0, at + 1), open.substr(at + 1));
+    }
 }
 
 std::size_t chunk_scanner::settle_carry(std::string_view chunk, email_batch& out) {
     const std::size_t stop = run_end(chunk, 0);
+    extend_run(chunk.substr(0, stop));
     if (stop == chunk.size()) {
-        m_carry.append(chunk);
         return std::string::npos;
     }
     // chunk[stop] ends the carried run, so the open "@" is settled now.
-    const std::string_view carry(m_carry);
-    std::string_view before = carry;
-    if (m_at != std::string::npos) {
-        if (m_at + 1 < carry.size() || stop > 0) {
-            out.push(carry, chunk.substr(0, stop));
-        }
-        before = carry.substr(m_at + 1);
+    if (m_open && !m_run_too_long && !m_run.empty()) {
+        out.push(m_left, m_run);
     }
     if (chunk[stop] == '@') {
-        // This "@" has its left run in the carry and the chunk's head.
+        // This "@" has the carried run on its left.
+        const bool has_left = !m_run_too_long && !m_run.empty();
         const std::size_t last = run_end(chunk, stop + 1);
-        const bool has_left = !before.empty() || stop > 0;
+        const std::string_view right = chunk.substr(stop + 1, last - stop - 1);
+        if (has_left) {
+            m_run.push_back('@');
+        }
         if (last == chunk.size()) {
             if (has_left) {
-                const std::size_t at = before.size() + stop;
-                m_carry.erase(0, carry.size() - before.size());
-                m_carry.append(chunk);
-                m_at = at;
-            } else {
-                m_carry.assign(chunk.substr(stop + 1));
-                m_at = std::string::npos;
+                m_left.swap(m_run);
             }
+            restart(has_left ? std::string_view(m_left) : std::string_view(), right);
             return std::string::npos;
         }
-        if (has_left && last > stop + 1) {
-            out.push(before, chunk.substr(0, last));
+        if (has_left && !right.empty() && right.size() <= m_max_side) {
+            out.push(m_run, right);
         }
     }
-    m_carry.clear();
-    m_at = std::string::npos;
+    reset();
     return stop + 1;
 }
 
+void chunk_scanner::extend_run(std::string_view piece) {
+    if (m_run_too_long || piece.empty()) {
+        return;
+    }
+    if (m_run.size() + piece.size() > m_max_side) {
+        m_run_too_long = true;
+        m_run.clear();
+        m_open = false;
+        return;
+    }
+    m_run.append(piece);
+}
+
+void chunk_scanner::restart(std::string_view user, std::string_view run) {
+    m_open = user.size() > 1 && user.size() - 1 <= m_max_side;
+    if (m_open && user.data() != m_left.data()) {
+        m_left.assign(user);
+    }
+    m_run.clear();
+    m_run_too_long = false;
+    extend_run(run);
+}
+
 void chunk_scanner::finish(email_batch& out) {
-    if (m_at != std::string::npos && m_at + 1 < m_carry.size()) {
-        out.push(m_carry);
+    if (m_open && !m_run_too_long && !m_run.empty()) {
+        out.push(m_left, m_run);
     }
     reset();
 }
 
 void chunk_scanner::reset() noexcept {
-    m_carry.clear();
-    m_at = std::string::npos;
+    m_open = false;
+    m_left.clear();
+    m_run.clear();
+    m_run_too_long = false;
 }

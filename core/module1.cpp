@@ -14,16 +14,16 @@ bool is_email_char(char c) noexcept {
     return scan_core::is_address_char(c);
 }
 
-void extract_emails(std::u16string_view text, email_batch& out) {
+void extract_emails(std::u16string_view text, email_batch& out, std::size_t max_side) {
     const char16_t* data = text.data();
-    scan_core::scan(data, data + text.size(), false, [&out](const char16_t* first, const char16_t* last) {
+    scan_core::scan(data, data + text.size(), false, max_side, [&out](const char16_t* first, const char16_t* last) {
         out.push_narrow(std::u16string_view(first, static_cast<std::size_t>(last - first)));
     });
 }
 
-void extract_emails(std::string_view text, email_batch& out) {
+void extract_emails(std::string_view text, email_batch& out, std::size_t max_side) {
     const char* data = text.data();
-    scan_core::scan(data, data + text.size(), false, [&out](const char* first, const char* last) {
+    scan_core::scan(data, data + text.size(), false, max_side, [&out](const char* first, const char* last) {
         out.push(std::string_view(first, static_cast<std::size_t>(last - first)));
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/email_batch.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,13 +17,20 @@ bool is_email_char(char16_t c) noexcept;
 // Same judgement for one byte of a file; bytes of 128 and above are never address characters.
 bool is_email_char(char c) noexcept;
 
+// The longest run of address characters that still counts as one side of an address. The
+// longest real ones (64 before the "@", 255 after) fit many times over, while the memory a
+// scan keeps across chunks and the longest line of the list box stay small.
+inline constexpr std::size_t k_max_address_side = 1024;
+
 // Every address of the text, in the order of its "@", duplicates included; empty when there is none.
+// A candidate with more than k_max_address_side characters on one side is no address.
 std::vector<std::string> extract_emails(std::u16string_view text);
 std::vector<std::string> extract_emails(std::string_view text);
 
-// Same result as extract_emails, appended to out without a string per address.
-void extract_emails(std::u16string_view text, email_batch& out);
-void extract_emails(std::string_view text, email_batch& out);
+// Same result as extract_emails, appended to out without a string per address; max_side
+// other than the default is for tests that reach the limit with short texts.
+void extract_emails(std::u16string_view text, email_batch& out, std::size_t max_side = k_max_address_side);
+void extract_emails(std::string_view text, email_batch& out, std::size_t max_side = k_max_address_side);
 
 // True when some slot of list equals s exactly (linear search; the merge uses its own index).
 bool is_in_list(const std::vector<std::string>& list, std::string_view s);

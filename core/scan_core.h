@@ -145,6 +145,15 @@ template <class C> const C* run_start(const C* p, const C* bound) noexcept {
 
 inline constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+// True when the runs [first, at) and (at, last) are both non-empty and neither is longer
+// than max_side: a run longer than any real user or server name is a token, a key or a
+// dump, not an address, and keeping it would let one file fill the list box.
+template <class C> bool is_address(const C* first, const C* at, const C* last, std::size_t max_side) noexcept {
+    const auto left = static_cast<std::size_t>(at - first);
+    const auto right = static_cast<std::size_t>(last - at - 1);
+    return left > 0 && right > 0 && left <= max_side && right <= max_side;
+}
+
 // What a scan of an unfinished text leaves open at its end: the text from `begin` on,
 // holding the one "@" at `at` whose right run reaches the end (npos when there is
 // none), or else just the trailing run of address characters.
@@ -153,7 +162,8 @@ struct open_tail {
     std::size_t at;
 };
 
-// Hands emit(first, last) every address of [begin, end) in the order of its "@".
+// Hands emit(first, last) every address of [begin, end) in the order of its "@"; a
+// candidate with a side longer than max_side is dropped.
 // With open_end, an "@" whose right run reaches `end` is left to the caller (in the
 // returned tail), since the text may go on; otherwise `end` ends the text.
 //
@@ -161,7 +171,8 @@ struct open_tail {
 // the left walk of the "@" after it, because both walks stop at any "@"; so the scan
 // is linear whatever the text holds, and the next search starts where the right
 // walk stopped since no "@" lies inside the run it crossed.
-template <class C, class Emit> open_tail scan(const C* begin, const C* end, bool open_end, Emit&& emit) {
+template <class C, class Emit>
+open_tail scan(const C* begin, const C* end, bool open_end, std::size_t max_side, Emit&& emit) {
     const C* from = begin;  // where the search for the next "@" resumes
     const C* bound = begin; // no left walk passes this: just after the last "@"
     while (const C* at = find_at(from, end)) {
@@ -174,7 +185,7 @@ template <class C, class Emit> open_tail scan(const C* begin, const C* end, bool
             }
             return {static_cast<std::size_t>(first - begin), static_cast<std::size_t>(at - begin)};
         }
-        if (first < at && last > at + 1) {
+        if (is_address(first, at, last, max_side)) {
             emit(first, last);
         }
         from = last;

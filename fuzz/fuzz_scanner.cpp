@@ -29,26 +29,33 @@ void check(bool holds) {
 
 } // namespace
 
-// The first two bytes pick the chunk sizes (1 to 16, or 1 to 256); the rest is the text.
+// The first two bytes pick the chunk sizes (1 to 16, or 1 to 256), the third the longest
+// side of an address (the program's own limit, or 1 to 16 so that inputs reach it); the
+// rest is the text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) {
+    if (size < 3) {
         return 0;
     }
     const std::size_t small = data[0] % 16 + 1;
     const std::size_t large = data[1] + 1U;
-    const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::size_t max_side = data[2] < 128 ? module1::k_max_address_side : data[2] % 16 + 1U;
+    const std::string bytes(reinterpret_cast<const char*>(data) + 3, size - 3);
 
-    const std::vector<std::string> whole = module1::extract_emails(std::string_view(bytes));
-    check(whole == oracle::extract_emails(oracle::widen(bytes)));
+    email_batch whole_batch;
+    module1::extract_emails(std::string_view(bytes), whole_batch, max_side);
+    const std::vector<std::string> whole = to_vector(whole_batch);
+    check(whole == oracle::extract_emails(oracle::widen(bytes), max_side));
 
     std::u16string units(bytes.size() / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i) {
         units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                          static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
     }
-    check(module1::extract_emails(std::u16string_view(units)) == oracle::extract_emails(units));
+    email_batch units_batch;
+    module1::extract_emails(std::u16string_view(units), units_batch, max_side);
+    check(to_vector(units_batch) == oracle::extract_emails(units, max_side));
 
-    chunk_scanner scanner;
+    chunk_scanner scanner(max_side);
     email_batch out;
     std::size_t pos = 0;
     for (std::size_t i = 0; pos < bytes.size(); ++i) {

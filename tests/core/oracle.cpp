@@ -87,7 +87,7 @@ std::u16string widen(const std::string& bytes) {
     return text;
 }
 
-std::vector<std::string> extract_emails(const std::u16string& text) {
+std::vector<std::string> extract_emails(const std::u16string& text, std::size_t max_side) {
     const long length = static_cast<long>(text.size());
     std::u16string work;
     long p = find_at(text, 1);
@@ -101,7 +101,9 @@ std::vector<std::string> extract_emails(const std::u16string& text) {
             ++e;
         }
         const std::u16string candidate = mid(text, s + 1, e - 1 - s);
-        if (candidate.front() != u'@' && candidate.back() != u'@') {
+        const auto user = static_cast<std::size_t>(p - 1 - s);
+        const auto server = static_cast<std::size_t>(e - 1 - p);
+        if (candidate.front() != u'@' && candidate.back() != u'@' && user <= max_side && server <= max_side) {
             work += candidate;
             work += u'!';
         }

@@ -5,14 +5,16 @@
 // sort into a second array and the merge with its linear membership test. Tests hold
 // the fast code in core/ against it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace oracle {
 
-// The scanner over a 16-bit text; bytes of a file are widened one to one before.
-std::vector<std::string> extract_emails(const std::u16string& text);
+// The scanner over a 16-bit text; bytes of a file are widened one to one before. A
+// candidate with more than max_side characters on one side of its "@" is dropped.
+std::vector<std::string> extract_emails(const std::u16string& text, std::size_t max_side = 1024);
 std::u16string widen(const std::string& bytes);
 
 std::vector<std::string> sort_emails(const std::vector<std::string>& emails, std::int32_t mode);

@@ -12,8 +12,9 @@ using core_test::describe;
 namespace {
 
 // Feeds text in the given chunk sizes (cycled), then finishes.
-std::vector<std::string> scan_in_chunks(std::string_view text, const std::vector<std::size_t>& sizes) {
-    chunk_scanner scanner;
+std::vector<std::string> scan_in_chunks(std::string_view text, const std::vector<std::size_t>& sizes,
+                                        std::size_t max_side = module1::k_max_address_side) {
+    chunk_scanner scanner(max_side);
     email_batch out;
     std::size_t pos = 0;
     for (std::size_t i = 0; pos < text.size(); ++i) {
@@ -25,9 +26,9 @@ std::vector<std::string> scan_in_chunks(std::string_view text, const std::vector
     return core_test::to_vector(out);
 }
 
-std::vector<std::string> scan_whole(std::string_view text) {
+std::vector<std::string> scan_whole(std::string_view text, std::size_t max_side = module1::k_max_address_side) {
     email_batch out;
-    module1::extract_emails(text, out);
+    module1::extract_emails(text, out, max_side);
     return core_test::to_vector(out);
 }
 
@@ -60,6 +61,11 @@ private slots:
     void chunks_match_whole_on_random_texts();
     void chunk_scanner_starts_afresh();
     void many_at_signs_in_one_run();
+    void address_side_limit_data();
+    void address_side_limit();
+    void limit_matches_on_random_texts();
+    void carry_stays_bounded_data();
+    void carry_stays_bounded();
 };
 
 void test_scanner::is_email_char_data() {
@@ -287,6 +293,91 @@ void test_scanner::many_at_signs_in_one_run() {
     QCOMPARE(std::count(found.begin(), found.end(), std::string("ab@ab")), std::ptrdiff_t{100000});
     QVERIFY(scan_in_chunks(text, {4096}) == found);
     QVERIFY(scan_in_chunks(text, {1}) == found);
+}
+
+void test_scanner::address_side_limit_data() {
+    constexpr std::size_t max = module1::k_max_address_side;
+    const std::string at_max(max, 'a');
+    const std::string over(max + 1, 'a');
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("user at the limit") << " " + at_max + "@b " << QStringList{QString::fromStdString(at_max + "@b")};
+    QTest::newRow("server at the limit") << "x@" + at_max << QStringList{QString::fromStdString("x@" + at_max)};
+    QTest::newRow("both sides at the limit")
+        << at_max + "@" + at_max << QStringList{QString::fromStdString(at_max + "@" + at_max)};
+    QTest::newRow("user one past the limit") << over + "@b c@d" << QStringList{"c@d"};
+    QTest::newRow("server one past the limit") << "x@" + over + " c@d" << QStringList{"c@d"};
+    QTest::newRow("long user, next @ still counts") << over + "@b@c" << QStringList{"b@c"};
+    QTest::newRow("long middle drops both neighbours") << "a@" + over + "@c e@f" << QStringList{"e@f"};
+    QTest::newRow("long run without @, then an address") << over + " a@b" << QStringList{"a@b"};
+    QTest::newRow("long run ended by a bare @") << over + "@ a@b" << QStringList{"a@b"};
+    QTest::newRow("huge run on both sides")
+        << std::string(3 * max, 'x') + "@" + std::string(3 * max, 'y') + " ok@ok" << QStringList{"ok@ok"};
+}
+
+// At and around the limit, whole, 16-bit, in chunks that cut the long runs anywhere, and
+// by the literal algorithm.
+void test_scanner::address_side_limit() {
+    QFETCH(std::string, text);
+    QFETCH(QStringList, expected);
+    const std::vector<std::string> want = core_test::to_vector(expected);
+    const std::u16string text16 = oracle::widen(text);
+    QCOMPARE(describe(scan_whole(text)), describe(want));
+    QCOMPARE(describe(module1::extract_emails(std::u16string_view(text16))), describe(want));
+    QCOMPARE(describe(oracle::extract_emails(text16)), describe(want));
+    for (const std::size_t size : {std::size_t{1}, std::size_t{7}, module1::k_max_address_side - 1,
+                                   module1::k_max_address_side + 2, text.size()}) {
+        QVERIFY2(scan_in_chunks(text, {size}) == want, qPrintable(QStringLiteral("chunks of %1").arg(size)));
+    }
+}
+
+// A small limit puts its edge inside short random texts, so every way a run can cross it
+// (in one chunk, over several, next to other "@") meets the literal algorithm.
+void test_scanner::limit_matches_on_random_texts() {
+    std::mt19937 rng(4711);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t max_side = 1 + static_cast<std::size_t>(round % 6);
+        const std::string text = core_test::random_text<char>(rng, round % 2 ? k_long8 : k_dense8, 200);
+        const auto slow = oracle::extract_emails(oracle::widen(text), max_side);
+        const auto whole = scan_whole(text, max_side);
+        email_batch out16;
+        module1::extract_emails(std::u16string_view(oracle::widen(text)), out16, max_side);
+        const std::vector<std::size_t> sizes{std::uniform_int_distribution<std::size_t>(1, 9)(rng),
+                                             std::uniform_int_distribution<std::size_t>(1, 3)(rng)};
+        const auto chunked = scan_in_chunks(text, sizes, max_side);
+        if (whole != slow || core_test::to_vector(out16) != slow || chunked != slow) {
+            QFAIL(qPrintable(
+                QStringLiteral("round %1, limit %2: whole %3, 16-bit %4, chunked %5, literal %6")
+                    .arg(round)
+                    .arg(max_side)
+                    .arg(describe(whole), describe(core_test::to_vector(out16)), describe(chunked), describe(slow))));
+        }
+    }
+}
+
+void test_scanner::carry_stays_bounded_data() {
+    QTest::addColumn<std::string>("middle"); // what stands in the middle of 16 MiB of letters
+    QTest::newRow("no @ at all") << std::string();
+    QTest::newRow("one @ in the middle") << std::string("@");
+    QTest::newRow("@ with a space before") << std::string(" @");
+}
+
+// However long a run of address characters grows, the scanner holds no more than a few
+// limits' worth of it.
+void test_scanner::carry_stays_bounded() {
+    QFETCH(std::string, middle);
+    const std::string chunk(std::size_t{1} << 16, 'q');
+    chunk_scanner scanner;
+    email_batch out;
+    std::size_t most = 0;
+    for (int i = 0; i < 256; ++i) {
+        scanner.feed(i == 128 ? middle + chunk : chunk, out);
+        most = std::max(most, scanner.carry_capacity());
+    }
+    scanner.feed(" a@b", out);
+    scanner.finish(out);
+    QCOMPARE(describe(core_test::to_vector(out)), describe({"a@b"}));
+    QVERIFY2(most <= 4 * (module1::k_max_address_side + 1), qPrintable(QString::number(most)));
 }
 
 QTEST_APPLESS_MAIN(test_scanner)

@@ -7,6 +7,8 @@
 #include "tree_util.h"
 #include "ui/main_form/main_form.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -97,6 +99,8 @@ private slots:
     void stop_in_the_middle_of_a_run_data();
     void stop_in_the_middle_of_a_run();
     void second_run_in_the_middle_is_ignored();
+    void press_during_a_run_clicks_after_it_data();
+    void press_during_a_run_clicks_after_it();
     void other_commands_in_the_middle_keep_the_list_whole();
     void ending_in_the_middle_of_a_file_data();
     void ending_in_the_middle_of_a_file();
@@ -215,6 +219,66 @@ void test_main_form_file_run::second_run_in_the_middle_is_ignored() {
     QCOMPARE(w.pump.max_depth, 1);
     QCOMPARE(w.status(), summary(2, 2, 2));
     QCOMPARE(w.te(), QStringLiteral("a@x.com\nb@x.com\n"));
+}
+
+void test_main_form_file_run::press_during_a_run_clicks_after_it_data() {
+    QTest::addColumn<QString>("press"); // how the user presses Extract From File(s)
+    QTest::addColumn<bool>("esc");      // the user then stops the run with Esc
+    for (const char* press : {"Alt+X", "accessibility press"}) {
+        QTest::addRow("%s, then Esc", press) << QString::fromLatin1(press) << true;
+        QTest::addRow("%s just before the run ends", press) << QString::fromLatin1(press) << false;
+    }
+}
+
+// These presses click the button a moment later, by then after the run: the run the user
+// stopped stays stopped, and a finished run does not start over.
+void test_main_form_file_run::press_during_a_run_clicks_after_it() {
+    QFETCH(QString, press);
+    QFETCH(bool, esc);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/s");
+    write_file(f + "/a.txt", "a@x.com");
+    write_file(f + "/s/b.txt", "b@x.com");
+    window w;
+    w.form->show();
+    w.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.set_sources(f, QStringLiteral("*.txt, "), true);
+    auto* cex = w.child<QPushButton>("cex");
+    auto* te = w.child<QPlainTextEdit>("te");
+    w.pump.on_pump = [&](int call) {
+        if (call != (esc ? 1 : 2)) {
+            return;
+        }
+        // The user watches the list during the run, then presses the button.
+        te->setFocus();
+        if (press == QLatin1String("Alt+X")) {
+            QTest::keyClick(te, Qt::Key_X, Qt::AltModifier);
+        } else {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(cex);
+            QVERIFY(button != nullptr && button->actionInterface() != nullptr);
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QVERIFY2(cex->isDown(), "the press did not reach the button");
+        if (esc) {
+            te->setFocus();
+            QTest::keyClick(te, Qt::Key_Escape);
+        }
+    };
+
+    w.click_cex();
+    const QString after_run = w.status();
+    QCOMPARE(after_run, esc ? summary(0, 0, 0) : summary(2, 2, 2));
+    QTRY_VERIFY(!cex->isDown());
+    QTest::qWait(50);
+    QCOMPARE(w.pump.calls, esc ? 1 : 2);
+    QCOMPARE(w.status(), after_run);
+
+    // The next press is the user's own again.
+    w.pump.on_pump = nullptr;
+    w.click_cex();
+    QCOMPARE(w.status(), esc ? summary(2, 2, 2) : summary(2, 0, 2));
 }
 
 // New, a clipboard run and a sort between two files: the run goes on, its counters count

@@ -223,6 +223,10 @@ void main_form::wire() {
     connect(m_sb, &QStatusBar::messageChanged, m_sb, &QWidget::setAccessibleName);
     connect(m_ce, &QPushButton::clicked, this, &main_form::ce_click);
     connect(m_cex, &QPushButton::clicked, this, &main_form::cex_click);
+    // Alt+X and an accessibility press click the button some 100 ms after they press it;
+    // a press made while a run goes on belongs to that run, even when its click lands
+    // after the run has ended.
+    connect(m_cex, &QPushButton::pressed, this, [this] { m_cex_pressed_in_run = m_file_run_active; });
     connect(m_cfo, &QPushButton::clicked, this, &main_form::cfo_click);
     connect(m_cf, &QPushButton::clicked, this, &main_form::cf_click);
     connect(m_mn, &QAction::triggered, this, &main_form::mn_click);

@@ -153,4 +153,5 @@ private:
     bool m_file_run_active = false;
     bool m_file_run_stop = false;
     bool m_close_after_run = false;
+    bool m_cex_pressed_in_run = false; // the click of cex that comes next was pressed during a run
 };

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace {
 
 // What the window's handlers have asked of the run in progress: Esc and closing set
@@ -59,8 +61,10 @@ void main_form::get_matched_files_r(const std::string& start_dir, const std::str
 
 void main_form::cex_click() {
     // The run lets events through, and a second run from the pump would only walk the
-    // same tree again inside the first.
-    if (m_file_run_active) {
+    // same tree again inside the first; a click pressed during a run that the user has
+    // since stopped must not start the whole run again.
+    const bool pressed_in_run = std::exchange(m_cex_pressed_in_run, false);
+    if (m_file_run_active || pressed_in_run) {
         return;
     }
     const std::optional<std::vector<std::string>> entries = file_entries(m_tf->text());
