@@ -45,13 +45,11 @@ message_answer qt_modal_ui::show_message(QWidget* owner, const QString& text, co
 }
 
 std::optional<QString> qt_modal_ui::ask_save_path(QWidget* owner, const save_dialog_request& request) {
-    QFileDialog dialog(owner);
-    set_up_save_dialog(dialog, request, m_last_name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
+    const std::optional<QString> path =
+        run_save_dialog(owner, request, m_last_name, [](QFileDialog& dialog) { return dialog.exec(); });
+    if (path) {
+        m_last_name = QFileInfo(*path).fileName();
     }
-    const QString path = dialog.selectedFiles().constFirst();
-    m_last_name = QFileInfo(path).fileName();
     return path;
 }
 

@@ -3,8 +3,33 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
+
+// Qt's file dialog writes its history, last folder and view state to QtProject.conf in the
+// user's settings folder when it closes. While this lives, Qt's per-user settings go to a
+// scratch folder instead, removed with it. The program's own settings name their file
+// outright and are not moved.
+class scratch_user_settings {
+public:
+    scratch_user_settings() {
+        // No folder can be made below a device, not even by root: the history is then lost.
+        set_user_path(m_scratch.isValid() ? m_scratch.path() : QStringLiteral("/dev/null/settings"));
+    }
+    ~scratch_user_settings() { set_user_path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)); }
+    scratch_user_settings(const scratch_user_settings&) = delete;
+    scratch_user_settings& operator=(const scratch_user_settings&) = delete;
+
+private:
+    static void set_user_path(const QString& path) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+    }
+    QTemporaryDir m_scratch;
+};
 
 // Qt's own dialog reads the pattern "*.*" literally, as a name with a dot in it, and
 // would hide every file without an extension, the very files that Save As makes when
@@ -40,4 +65,16 @@ void set_up_save_dialog(QFileDialog& dialog, const save_dialog_request& request,
     if (!last_name.isEmpty()) {
         dialog.selectFile(last_name);
     }
+}
+
+std::optional<QString> run_save_dialog(QWidget* owner, const save_dialog_request& request, const QString& last_name,
+                                       const std::function<int(QFileDialog&)>& exec) {
+    // Declared first, so it outlives the dialog, which writes its settings as it is destroyed.
+    const scratch_user_settings scratch;
+    QFileDialog dialog(owner);
+    set_up_save_dialog(dialog, request, last_name);
+    if (exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
 }

@@ -281,11 +281,15 @@ void test_files_form::remove() {
     o.list2->item(2)->setSelected(true);
     o.cbr->click();
     QCOMPARE(texts_of(*o.list2), (QStringList{"a", ""}));
-    // An empty entry that the prefill brought in can be removed like any other.
+    // An empty entry that the prefill brought in is not removed; the others still are.
     o.list2->clearSelection();
     o.list2->item(1)->setSelected(true);
     o.cbr->click();
-    QCOMPARE(texts_of(*o.list2), QStringList{"a"});
+    QCOMPARE(texts_of(*o.list2), (QStringList{"a", ""}));
+    o.list2->clearSelection();
+    o.list2->item(0)->setSelected(true);
+    o.cbr->click();
+    QCOMPARE(texts_of(*o.list2), QStringList{""});
 }
 
 void test_files_form::ok_data() {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
@@ -32,9 +33,20 @@ class test_save_dialog : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void settings();
     void one_filter_lists_every_file();
+    void leaves_no_file_in_the_settings_folder();
+
+private:
+    QTemporaryDir m_config; // the user's settings folder, empty before each test that looks at it
 };
+
+// Qt reads the settings folder once, at the first use of any settings; none has been made yet.
+void test_save_dialog::initTestCase() {
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+}
 
 void test_save_dialog::settings() {
     QTemporaryDir dir;
@@ -84,6 +96,41 @@ void test_save_dialog::one_filter_lists_every_file() {
     QTest::qWait(50);
     QTRY_COMPARE(listed(dialog), all);
     dialog.close();
+}
+
+// Qt's own dialog, used bare, leaves its history in the settings folder; the program's way
+// of running it leaves nothing there and still hands back the chosen file.
+void test_save_dialog::leaves_no_file_in_the_settings_folder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString chosen = dir.filePath(QStringLiteral("list.txt"));
+    const auto accept = [&](QFileDialog& dialog) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.show();
+        dialog.selectFile(chosen);
+        static_cast<QDialog&>(dialog).accept();
+        return dialog.result();
+    };
+    const auto settings_files = [&] {
+        QStringList files;
+        QDirIterator it(m_config.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files << it.next();
+        }
+        return files;
+    };
+    {
+        QFileDialog bare;
+        accept(bare);
+    }
+    QVERIFY2(!settings_files().isEmpty(), "Qt's dialog no longer writes settings: the check below proves nothing");
+    QVERIFY(QDir(m_config.path()).removeRecursively() && QDir().mkpath(m_config.path()));
+
+    const std::optional<QString> path = run_save_dialog(
+        nullptr, {QStringLiteral("Save to..."), QStringLiteral("All Files (*.*)"), dir.path()}, QString(), accept);
+
+    QCOMPARE(path, std::optional<QString>(chosen));
+    QCOMPARE(settings_files(), QStringList());
 }
 
 QTEST_MAIN(test_save_dialog)

@@ -150,11 +150,10 @@ void files_form::cbse_click() {
 }
 
 void files_form::cbr_click() {
-    // An empty entry goes like any other: the prefill can bring one in, and if it could not
-    // be removed it would stay stuck in the selection and come back in the file-selection
-    // text as an empty entry.
+    // An empty entry, which only the prefill brings in, stays: it matches no file, so it
+    // is harmless, and the selection text keeps the shape the user gave it.
     const QList<QListWidgetItem*> selected = m_list2->selectedItems();
-    if (!selected.isEmpty()) {
+    if (!selected.isEmpty() && !selected.front()->text().isEmpty()) {
         delete m_list2->takeItem(m_list2->row(selected.front()));
     }
 }
