@@ -1,5 +1,6 @@
 #include "tests/main_form/form_fixture.h"
 
+#include "platform/atomic_file.h"
 #include "ui/main_form/save_list.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,15 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <string>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +38,176 @@ void check_dialog_request(const save_dialog_request& request) {
     QCOMPARE(request.start_folder, QCoreApplication::applicationDirPath());
 }
 
+// Addresses enough for a saved list of at least `bytes` bytes.
+QString addresses(int bytes) {
+    QString text;
+    for (int i = 0; text.size() < bytes; ++i) {
+        text += QStringLiteral("user%1@example.com ").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+// A small tmpfs of its own over a fresh folder, filled until little room is left: a real full
+// disk, yet no real disk is touched. Only root may mount; where the mount is refused, mounted()
+// is false and why() says so. The destructor unmounts, so a failed check cannot leave it behind.
+class full_disk {
+public:
+    full_disk() {
+        if (!m_dir.isValid()) {
+            m_why = QStringLiteral("no temporary folder");
+            return;
+        }
+        if (::geteuid() != 0) {
+            m_why = QStringLiteral("mounting a tmpfs needs root");
+            return;
+        }
+        if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=1m,mode=0755") != 0) {
+            m_why =
+                QStringLiteral("a tmpfs cannot be mounted here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        m_mounted = true;
+    }
+    ~full_disk() {
+        if (m_mounted && ::umount(QFile::encodeName(m_dir.path()).constData()) != 0) {
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+        }
+    }
+    full_disk(const full_disk&) = delete;
+    full_disk& operator=(const full_disk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    QString path() const { return m_dir.path(); }
+    QString file_path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Fills the disk with the file "filler" until only `room` bytes, whole pages, are free.
+    bool fill(off_t room) {
+        const int fd = ::open(QFile::encodeName(file_path(QStringLiteral("filler"))).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return false;
+        }
+        static const char zeros[65536] = {};
+        off_t size = 0;
+        ssize_t n = 0;
+        while ((n = ::write(fd, zeros, sizeof zeros)) > 0) {
+            size += n;
+        }
+        const bool full = n < 0 && errno == ENOSPC && size >= room;
+        const bool ok = full && ::ftruncate(fd, size - room) == 0;
+        return ::close(fd) == 0 && ok;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_why;
+};
+
+// Shuts a folder to the user while a file in it stays writable for everyone. Root may write
+// into any folder, so as root the guard acts with the file rights of "nobody" (setfsuid
+// affects file access only) until it ends.
+class closed_folder {
+public:
+    closed_folder(const QString& folder, const QString& file) : m_folder(folder) {
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                        QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
+        QFile::setPermissions(folder, k_open & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
+        if (m_as_root) {
+            ::setfsuid(65534);
+        }
+        m_closed = !write_file(folder + QStringLiteral("/probe"), "x");
+    }
+    ~closed_folder() {
+        if (m_as_root) {
+            ::setfsuid(0);
+        }
+        QFile::setPermissions(m_folder, k_open);
+    }
+    closed_folder(const closed_folder&) = delete;
+    closed_folder& operator=(const closed_folder&) = delete;
+
+    // False where permission bits cannot close a folder for this user.
+    bool closed() const { return m_closed; }
+
+private:
+    static constexpr QFileDevice::Permissions k_open =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+        QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QString m_folder;
+    bool m_as_root = ::geteuid() == 0;
+    bool m_closed = false;
+};
+
+const QByteArray k_old_list = QByteArray("old@a.b\r\n").repeated(100);
+const QByteArray k_new_list = QByteArray("new@a.b\r\n").repeated(300);
+
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// The real calls, except that the at-th call of one kind fails with error (EINTR: it is
+// interrupted once and then let through) and that a write takes at most chunk bytes (0: all).
+// "growing fallocate" fails as fallocate does on a file system that keeps the blocks it got.
+class scripted_io final : public file_io {
+public:
+    scripted_io(const QString& call, int at, int error, int chunk)
+        : m_call(call == QLatin1String("growing fallocate") ? QStringLiteral("fallocate") : call),
+          m_grows(call == QLatin1String("growing fallocate")), m_at(at), m_error(error), m_chunk(chunk) {}
+
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        m_open.insert(fd);
+        if (fails("write")) {
+            return -1;
+        }
+        return file_io::write(fd, data, m_chunk > 0 ? std::min(size, std::size_t(m_chunk)) : size);
+    }
+    int fsync(int fd) override {
+        m_open.insert(fd);
+        return fails("fsync") ? -1 : file_io::fsync(fd);
+    }
+    // Like Linux, the descriptor is gone even when close reports an error.
+    int close(int fd) override {
+        m_open.erase(fd);
+        const int rc = file_io::close(fd);
+        return fails("close") ? -1 : rc;
+    }
+    int fallocate(int fd, off_t size) override {
+        m_open.insert(fd);
+        if (!fails("fallocate")) {
+            return file_io::fallocate(fd, size);
+        }
+        if (m_grows && ::ftruncate(fd, size) != 0) {
+            return EBADF;
+        }
+        return m_error;
+    }
+
+    // True when every descriptor the writer used went back through close.
+    bool all_closed() const { return m_open.empty(); }
+
+private:
+    bool fails(const char* call) {
+        if (m_call != QLatin1String(call) || ++m_calls != m_at) {
+            return false;
+        }
+        errno = m_error;
+        return true;
+    }
+
+    QString m_call;
+    bool m_grows;
+    int m_at;
+    int m_error;
+    int m_chunk;
+    int m_calls = 0;
+    std::set<int> m_open;
+};
+
 } // namespace
 
 class test_save_list : public QObject {
@@ -47,6 +226,17 @@ private slots:
     void save_as_failure();
     void save_failure_keeps_the_path();
     void writable_file_in_a_closed_folder();
+    void full_disk_keeps_the_old_file_data();
+    void full_disk_keeps_the_old_file();
+    void full_disk_in_a_closed_folder_keeps_the_old_file();
+    void replace_file_on_a_failing_call_data();
+    void replace_file_on_a_failing_call();
+    void overwrite_in_place_on_a_failing_call_data();
+    void overwrite_in_place_on_a_failing_call();
+    void save_through_a_link_data();
+    void save_through_a_link();
+    void save_gives_the_file_mode_data();
+    void save_gives_the_file_mode();
 };
 
 void test_save_list::save_as_writes_the_text_of_te_data() {
@@ -201,9 +391,9 @@ void test_save_list::save_as_failure_data() {
     QTest::newRow("read-only file is not replaced") << "read-only"
                                                     << "read-only";
     QTest::newRow("folder that does not exist") << "missing folder"
-                                                << "";
+                                                << "No such file or directory";
     QTest::newRow("path is a folder") << "folder"
-                                      << "";
+                                      << "Is a directory";
 }
 
 void test_save_list::save_as_failure() {
@@ -307,6 +497,256 @@ void test_save_list::writable_file_in_a_closed_folder() {
     QVERIFY2(f.ui.messages().empty(), qPrintable(f.ui.messages().empty() ? QString() : f.ui.messages()[0].text));
     QCOMPARE(read_all(path), QByteArray("new@a.b\r\n"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
+}
+
+void test_save_list::full_disk_keeps_the_old_file_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("list_bytes");
+    QTest::addColumn<bool>("path_kept"); // Save keeps the path it wrote to; a failed Save As forgets it
+    // Up to 16 KiB the list can sit in a write buffer until the file is closed, so the first
+    // write to fail may be the last one.
+    QTest::newRow("save as, list that fits a write buffer") << "msa2" << 10000 << false;
+    QTest::newRow("save as, list larger than a write buffer") << "msa2" << 40000 << false;
+    QTest::newRow("save to the remembered file") << "msa" << 10000 << true;
+}
+
+void test_save_list::full_disk_keeps_the_old_file() {
+    QFETCH(QString, command);
+    QFETCH(int, list_bytes);
+    QFETCH(bool, path_kept);
+    full_disk disk;
+    if (!disk.mounted()) {
+        QSKIP(qPrintable(disk.why()));
+    }
+    const QString path = disk.file_path(QStringLiteral("list.txt"));
+    QVERIFY(write_file(path, k_old_list));
+    QVERIFY(disk.fill(4096));
+    form_fixture f;
+    f.harvest(addresses(list_bytes));
+    if (command == QLatin1String("msa2")) {
+        g_save_path = QStringLiteral("/remembered/before");
+        f.ui.answer_save(path);
+        f.ui.answer_message(message_answer::yes);
+    } else {
+        g_save_path = path;
+    }
+    f.ui.answer_message(message_answer::ok);
+
+    f.command(command)->trigger();
+
+    QVERIFY(f.ui.all_answers_used());
+    const auto& error = f.ui.messages().back();
+    QCOMPARE(error.title, QStringLiteral("Error"));
+    QCOMPARE(error.text, QStringLiteral("The list could not be saved to %1.\r\nNo space left on device").arg(path));
+    QVERIFY(read_all(path) == k_old_list);
+    QCOMPARE(g_save_path, path_kept ? path : QString());
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "list.txt"}));
+}
+
+// Written in place, the old list would be cut at the first write that the disk refuses.
+void test_save_list::full_disk_in_a_closed_folder_keeps_the_old_file() {
+    full_disk disk;
+    if (!disk.mounted()) {
+        QSKIP(qPrintable(disk.why()));
+    }
+    const QString folder = disk.file_path(QStringLiteral("closed"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/list.txt");
+    QVERIFY(write_file(path, k_old_list));
+    QVERIFY(disk.fill(4096));
+    const closed_folder closed(folder, path);
+    if (!closed.closed()) {
+        QSKIP("permission bits cannot close a folder for this user");
+    }
+    form_fixture f;
+    f.harvest(addresses(10000));
+    g_save_path = path;
+    f.ui.answer_message(message_answer::ok);
+
+    f.command(QStringLiteral("msa"))->trigger();
+
+    QCOMPARE(f.ui.messages().size(), 1u);
+    QCOMPARE(f.ui.messages()[0].text,
+             QStringLiteral("The list could not be saved to %1.\r\nNo space left on device").arg(path));
+    QVERIFY(read_all(path) == k_old_list);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
+}
+
+void test_save_list::replace_file_on_a_failing_call_data() {
+    QTest::addColumn<QString>("call"); // the call that is failed or interrupted, "" for none
+    QTest::addColumn<int>("at");       // which call of its kind, from 1
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("chunk");      // most bytes one write takes, 0 for all
+    QTest::addColumn<bool>("old_file");  // a file is there to be replaced
+    QTest::addColumn<QString>("reason"); // "" when the save must succeed
+    QTest::newRow("first write: no space") << "write" << 1 << ENOSPC << 0 << true << "No space left on device";
+    QTest::newRow("write after short writes: I/O error") << "write" << 3 << EIO << 1000 << true << "Input/output error";
+    QTest::newRow("write to a new file: no space") << "write" << 1 << ENOSPC << 0 << false << "No space left on device";
+    QTest::newRow("fsync: I/O error") << "fsync" << 1 << EIO << 0 << true << "Input/output error";
+    QTest::newRow("fsync: no space") << "fsync" << 1 << ENOSPC << 0 << true << "No space left on device";
+    QTest::newRow("close: I/O error") << "close" << 1 << EIO << 0 << true << "Input/output error";
+    QTest::newRow("close: quota exceeded") << "close" << 1 << EDQUOT << 0 << true << "Disk quota exceeded";
+    QTest::newRow("short writes all land") << "" << 0 << 0 << 7 << true << "";
+    QTest::newRow("interrupted write is repeated") << "write" << 2 << EINTR << 1000 << true << "";
+    QTest::newRow("interrupted fsync is repeated") << "fsync" << 1 << EINTR << 0 << true << "";
+    QTest::newRow("interrupted close is not repeated") << "close" << 1 << EINTR << 0 << true << "";
+}
+
+void test_save_list::replace_file_on_a_failing_call() {
+    QFETCH(QString, call);
+    QFETCH(int, at);
+    QFETCH(int, error);
+    QFETCH(int, chunk);
+    QFETCH(bool, old_file);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    if (old_file) {
+        QVERIFY(write_file(path, k_old_list));
+    }
+    scripted_io io(call, at, error, chunk);
+
+    const int result = replace_file(QFile::encodeName(path).toStdString(), view(k_new_list), io);
+
+    if (reason.isEmpty()) {
+        QCOMPARE(result, 0);
+    } else {
+        QCOMPARE(QString::fromLocal8Bit(error_text(result)), reason);
+    }
+    if (reason.isEmpty()) {
+        QVERIFY(read_all(path) == k_new_list);
+    } else if (old_file) {
+        QVERIFY(read_all(path) == k_old_list);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             old_file || reason.isEmpty() ? QStringList{"list.txt"} : QStringList{});
+    QVERIFY(io.all_closed());
+}
+
+void test_save_list::overwrite_in_place_on_a_failing_call_data() {
+    QTest::addColumn<QString>("call"); // the call that is failed or interrupted, "" for none
+    QTest::addColumn<int>("at");       // which call of its kind, from 1
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("chunk"); // most bytes one write takes, 0 for all
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("reason"); // "" when the save must succeed
+    QTest::addColumn<bool>("old_kept");  // after a failure, the old bytes are all still there
+    QTest::newRow("room refused: no space")
+        << "fallocate" << 1 << ENOSPC << 0 << k_new_list << "No space left on device" << true;
+    QTest::newRow("room refused after the file grew")
+        << "growing fallocate" << 1 << ENOSPC << 0 << k_new_list << "No space left on device" << true;
+    QTest::newRow("first write: I/O error") << "write" << 1 << EIO << 0 << k_new_list << "Input/output error" << true;
+    QTest::newRow("fsync: I/O error") << "fsync" << 1 << EIO << 0 << k_new_list << "Input/output error" << false;
+    QTest::newRow("close: I/O error") << "close" << 1 << EIO << 0 << k_new_list << "Input/output error" << false;
+    QTest::newRow("interrupted reservation is repeated") << "fallocate" << 1 << EINTR << 0 << k_new_list << "" << false;
+    QTest::newRow("short and interrupted writes all land") << "write" << 2 << EINTR << 100 << k_new_list << "" << false;
+    QTest::newRow("shorter list cuts the old file off")
+        << "" << 0 << 0 << 0 << QByteArray("new@a.b\r\n") << "" << false;
+    QTest::newRow("empty list empties the file") << "" << 0 << 0 << 0 << QByteArray() << "" << false;
+}
+
+void test_save_list::overwrite_in_place_on_a_failing_call() {
+    QFETCH(QString, call);
+    QFETCH(int, at);
+    QFETCH(int, error);
+    QFETCH(int, chunk);
+    QFETCH(QByteArray, list);
+    QFETCH(QString, reason);
+    QFETCH(bool, old_kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    QVERIFY(write_file(path, k_old_list));
+    scripted_io io(call, at, error, chunk);
+
+    const int result = overwrite_file_in_place(QFile::encodeName(path).toStdString(), view(list), io);
+
+    if (reason.isEmpty()) {
+        QCOMPARE(result, 0);
+    } else {
+        QCOMPARE(QString::fromLocal8Bit(error_text(result)), reason);
+    }
+    if (reason.isEmpty()) {
+        QVERIFY(read_all(path) == list);
+    } else if (old_kept) {
+        QVERIFY(read_all(path) == k_old_list);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
+    QVERIFY(io.all_closed());
+}
+
+void test_save_list::save_through_a_link_data() {
+    QTest::addColumn<QString>("target"); // what the link a/list.txt says
+    QTest::addColumn<QString>("hop");    // what a second link a/hop.txt says, "" for none
+    QTest::addColumn<bool>("real_exists");
+    QTest::newRow("absolute link") << "<dir>/b/real.txt"
+                                   << "" << true;
+    QTest::newRow("relative link into another folder") << "../b/real.txt"
+                                                       << "" << true;
+    QTest::newRow("link to a link") << "hop.txt"
+                                    << "../b/real.txt" << true;
+    QTest::newRow("link to a file not there yet") << "../b/real.txt"
+                                                  << "" << false;
+}
+
+// A link replaced by a plain file would part the list from every other path to it.
+void test_save_list::save_through_a_link() {
+    QFETCH(QString, target);
+    QFETCH(QString, hop);
+    QFETCH(bool, real_exists);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("a")) && QDir(dir.path()).mkpath(QStringLiteral("b")));
+    target.replace(QLatin1String("<dir>"), dir.path());
+    const QString real = dir.filePath(QStringLiteral("b/real.txt"));
+    if (real_exists) {
+        QVERIFY(write_file(real, k_old_list));
+    }
+    const QString path = dir.filePath(QStringLiteral("a/list.txt"));
+    QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0);
+    if (!hop.isEmpty()) {
+        QVERIFY(::symlink(QFile::encodeName(hop).constData(),
+                          QFile::encodeName(dir.filePath(QStringLiteral("a/hop.txt"))).constData()) == 0);
+    }
+
+    const save_result result = write_list_file(path, QString::fromLatin1(k_new_list));
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    char said[4096] = {};
+    QCOMPARE(QString::fromLocal8Bit(said, ::readlink(QFile::encodeName(path).constData(), said, sizeof said)), target);
+    QVERIFY(read_all(real) == k_new_list);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("b"))).entryList(QDir::Files | QDir::Hidden), QStringList{"real.txt"});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("a"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             hop.isEmpty() ? QStringList{"list.txt"} : (QStringList{"hop.txt", "list.txt"}));
+}
+
+void test_save_list::save_gives_the_file_mode_data() {
+    QTest::addColumn<int>("old_mode"); // -1 for no old file
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private old file stays private") << 0600 << 0022 << 0600;
+    QTest::newRow("old file keeps bits the umask would clear") << 0666 << 0022 << 0666;
+    QTest::newRow("new file gets what the umask leaves") << -1 << 0027 << 0640;
+}
+
+void test_save_list::save_gives_the_file_mode() {
+    QFETCH(int, old_mode);
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    if (old_mode >= 0) {
+        QVERIFY(write_file(path, k_old_list));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(old_mode)) == 0);
+    }
+    const mode_t before = ::umask(mode_t(umask));
+    const auto back = qScopeGuard([&] { ::umask(before); });
+
+    const save_result result = write_list_file(path, QString::fromLatin1(k_new_list));
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    QVERIFY(read_all(path) == k_new_list);
 }
 
 QTEST_MAIN(test_save_list)

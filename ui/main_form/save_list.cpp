@@ -1,7 +1,11 @@
 #include "ui/main_form/save_list.h"
 
+#include "platform/atomic_file.h"
+
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <string_view>
 
 QString g_save_path;
 
@@ -26,23 +30,14 @@ save_result write_list_file(const QString& path, const QString& text) {
     if (target.isFile() && is_read_only(target)) {
         return {false, QStringLiteral("The file is read-only.")};
     }
-    QSaveFile file(path);
-    // The normal path writes a temporary file beside the target and swaps it in, so a
-    // failed write leaves the old list whole. That needs a folder the user may write to;
-    // a writable file in a folder that the user may not write to could otherwise not be
-    // saved at all, so there the file is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {false, file.errorString()};
-    }
+    // QSaveFile is no use here: it keeps up to 16 KiB in a buffer and reports a commit whose
+    // last flush failed as done, so on a full disk the old list became an empty file without
+    // a word. Its direct-write fallback cut the old file before writing the new list.
     const QByteArray bytes = text.toLocal8Bit();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {false, error};
-    }
-    if (!file.commit()) {
-        return {false, file.errorString()};
+    const int error = replace_file(QFile::encodeName(path).toStdString(),
+                                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (error != 0) {
+        return {false, QString::fromLocal8Bit(error_text(error))};
     }
     return {true, QString()};
 }
