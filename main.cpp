@@ -1,7 +1,7 @@
-#include "platform/clipboard.h"
-#include "platform/event_pump.h"
-#include "platform/modal_ui.h"
-#include "platform/settings_store.h"
+#include "services/clipboard.h"
+#include "services/qt_event_pump.h"
+#include "services/modal_ui.h"
+#include "services/settings_store.h"
 #include "ui/main_form/main_form.h"
 #include "ui/main_form/main_form_icons.h"
 

@@ -1,10 +1,10 @@
 // Times a clipboard run of a large copied text through the main window: the scan,
 // the merge, the append to the list box, and the first paint after it.
 //   QT_QPA_PLATFORM=offscreen bench_clipboard_run [megabytes] [addresses] [distinct]
-#include "platform/clipboard.h"
-#include "platform/event_pump.h"
-#include "platform/modal_ui.h"
-#include "platform/settings_store.h"
+#include "services/clipboard.h"
+#include "pipeline/event_pump.h"
+#include "services/modal_ui.h"
+#include "services/settings_store.h"
 #include "ui/main_form/main_form.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 // where ripgrep is installed, an rg pipeline that prints the same first-seen list.
 //   QT_QPA_PLATFORM=offscreen bench_file_run [cache folder] [input name part, e.g. "sparse"]
 // The inputs (about 1.4 GB) are kept in $OZRA_BENCH_DIR, or /tmp/ozra_bench_file_run.
-#include "platform/clipboard.h"
-#include "platform/event_pump.h"
-#include "platform/modal_ui.h"
-#include "platform/settings_store.h"
+#include "services/clipboard.h"
+#include "services/qt_event_pump.h"
+#include "services/modal_ui.h"
+#include "services/settings_store.h"
 #include "ui/main_form/main_form.h"
 
 #include <QAction>

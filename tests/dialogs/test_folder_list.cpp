@@ -1,5 +1,5 @@
-#include "platform/file_list.h"
-#include "platform/folder_list.h"
+#include "controls/file_list.h"
+#include "controls/folder_list.h"
 #include "tests/dialogs/tree.h"
 
 #include <QTest>

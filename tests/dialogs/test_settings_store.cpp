@@ -1,4 +1,4 @@
-#include "platform/settings_store.h"
+#include "services/settings_store.h"
 
 #include <QDir>
 #include <QFile>

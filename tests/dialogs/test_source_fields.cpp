@@ -1,4 +1,4 @@
-#include "sources/source_fields.h"
+#include "services/source_fields.h"
 
 #include <QTest>
 

@@ -1,8 +1,9 @@
 #include "core/address_list.h"
 #include "core/module1.h"
-#include "platform/file_reader.h"
-#include "sources/file_listing.h"
-#include "sources/file_run.h"
+#include "fs/file_reader.h"
+#include "pipeline/file_listing.h"
+#include "pipeline/file_run.h"
+#include "services/source_fields.h"
 #include "tree_util.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "platform/dir_listing.h"
-#include "platform/event_pump.h"
-#include "sources/file_listing.h"
+#include "fs/dir_listing.h"
+#include "pipeline/event_pump.h"
+#include "pipeline/file_listing.h"
 #include "tree_util.h"
 
 #include <QTemporaryDir>

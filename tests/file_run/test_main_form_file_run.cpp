@@ -1,6 +1,6 @@
 #include "core/address_list.h"
-#include "platform/event_pump.h"
-#include "sources/file_listing.h"
+#include "pipeline/event_pump.h"
+#include "pipeline/file_listing.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fake_modal_ui.h"
 #include "tests/support/fake_settings_store.h"

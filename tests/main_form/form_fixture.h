@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/event_pump.h"
-#include "platform/settings_store.h"
+#include "pipeline/event_pump.h"
+#include "services/settings_store.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fake_modal_ui.h"
 #include "ui/main_form/main_form.h"

@@ -1,6 +1,6 @@
 #include "tests/main_form/form_fixture.h"
 
-#include "platform/key_filter.h"
+#include "controls/key_filter.h"
 #include "ui/main_form/save_list.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tests/main_form/form_fixture.h"
 
-#include "platform/atomic_file.h"
+#include "fs/atomic_file.h"
 #include "ui/main_form/save_list.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/clipboard.h"
+#include "services/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

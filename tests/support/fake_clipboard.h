@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clipboard.h"
+#include "services/clipboard.h"
 
 #include <QStringList>
 

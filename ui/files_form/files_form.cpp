@@ -1,9 +1,9 @@
 #include "ui/files_form/files_form.h"
 
-#include "platform/file_list.h"
-#include "platform/key_filter.h"
-#include "platform/modal_ui.h"
-#include "sources/source_fields.h"
+#include "controls/file_list.h"
+#include "controls/key_filter.h"
+#include "services/modal_ui.h"
+#include "services/source_fields.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/twips.h"
+#include "ui/shared/twips.h"
 
 // Where the Files & File Types dialog's controls go, in twips (1440 to the inch),
 // relative to its inner area. Single-precision arithmetic, as the window's own

@@ -1,9 +1,9 @@
 #include "ui/folder_form/folder_form.h"
 
-#include "platform/drive_list.h"
-#include "platform/folder_list.h"
-#include "platform/settings_store.h"
-#include "sources/source_fields.h"
+#include "controls/drive_list.h"
+#include "controls/folder_list.h"
+#include "services/settings_store.h"
+#include "services/source_fields.h"
 
 #include <QDir>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/drive_list.h"
+#include "controls/drive_list.h"
 #include "ui/folder_form/folder_layout.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "ui/main_form/main_form.h"
 
 #include "core/address_list.h"
-#include "platform/key_filter.h"
+#include "controls/key_filter.h"
 #include "ui/main_form/main_form_icons.h"
 #include "ui/main_form/save_list.h"
 #include "ui/main_form/te_edit.h"

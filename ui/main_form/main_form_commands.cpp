@@ -4,9 +4,9 @@
 
 #include "core/address_list.h"
 #include "core/module1.h"
-#include "platform/clipboard.h"
-#include "platform/modal_ui.h"
-#include "sources/clipboard_run.h"
+#include "services/clipboard.h"
+#include "services/modal_ui.h"
+#include "services/clipboard_run.h"
 #include "ui/main_form/save_list.h"
 
 #include <QCoreApplication>

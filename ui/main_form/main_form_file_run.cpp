@@ -1,9 +1,10 @@
 #include "ui/main_form/main_form.h"
 
 #include "core/address_list.h"
-#include "platform/event_pump.h"
-#include "sources/file_listing.h"
-#include "sources/file_run.h"
+#include "pipeline/event_pump.h"
+#include "pipeline/file_listing.h"
+#include "pipeline/file_run.h"
+#include "services/source_fields.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "ui/main_form/main_form.h"
 
-#include "platform/folder_list.h"
-#include "platform/modal_ui.h"
-#include "sources/source_fields.h"
+#include "controls/folder_list.h"
+#include "services/modal_ui.h"
+#include "services/source_fields.h"
 #include "ui/files_form/files_form.h"
 #include "ui/folder_form/folder_form.h"
 

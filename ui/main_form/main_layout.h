@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/twips.h"
+#include "ui/shared/twips.h"
 
 // Where the main window's controls go, in twips (1440 to the inch), relative to
 // the inner area below the menu bar. Pure arithmetic, so it is tested alone.

@@ -1,6 +1,6 @@
 #include "ui/main_form/save_list.h"
 
-#include "platform/atomic_file.h"
+#include "fs/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/key_filter.h"
+#include "controls/key_filter.h"
 
 #include <QEvent>
 #include <QKeyEvent>

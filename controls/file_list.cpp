@@ -1,6 +1,6 @@
-#include "platform/file_list.h"
+#include "controls/file_list.h"
 
-#include "platform/dir_listing.h"
+#include "fs/dir_listing.h"
 
 #include <QFile>
 

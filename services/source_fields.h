@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 // What the main window and its two source dialogs hand each other, and the texts of the
 // two source fields.
 //
@@ -25,9 +29,18 @@ bool selection_found(const QString& a, const QString& b);
 // followed by ", ".
 QString file_selection_from_answer(const QString& answer);
 
-// The entries of a file-selection text: its last two characters dropped, the rest split
-// at every ", "; none when the text has 2 characters or fewer.
+// The entries of a file-selection text: its last two characters dropped, whatever they
+// are, and the rest split at every ", "; std::nullopt when the text is shorter than 2
+// characters, no entry when it has exactly 2. Every reader of the text goes through this.
+std::optional<QStringList> selection_entries(const QString& tf);
+
+// The entries that prefill the Files & File Types dialog: those of selection_entries, none
+// for a text too short to hold one.
 QStringList prefill_entries(const QString& patterns_text);
+
+// The entries of a file-selection text for a file run, as path bytes; std::nullopt when
+// the text is shorter than 2 characters (the run then does nothing at all).
+std::optional<std::vector<std::string>> file_entries(const QString& tf);
 
 // The entries joined into one joined list; "" for no entries.
 QString join_entries(const QStringList& entries);

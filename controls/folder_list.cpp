@@ -1,7 +1,7 @@
-#include "platform/folder_list.h"
+#include "controls/folder_list.h"
 
-#include "platform/dir_listing.h"
-#include "platform/file_list.h"
+#include "fs/dir_listing.h"
+#include "controls/file_list.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/save_dialog.h"
+#include "services/save_dialog.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

@@ -1,4 +1,4 @@
-#include "platform/event_pump.h"
+#include "services/qt_event_pump.h"
 
 #include <QCoreApplication>
 

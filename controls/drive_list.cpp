@@ -1,4 +1,4 @@
-#include "platform/drive_list.h"
+#include "controls/drive_list.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,6 @@
-#include "sources/source_fields.h"
+#include "services/source_fields.h"
+
+#include "services/path_text.h"
 
 #include <QSet>
 
@@ -40,11 +42,32 @@ QString file_selection_from_answer(const QString& answer) {
     return tf;
 }
 
-QStringList prefill_entries(const QString& patterns_text) {
-    if (patterns_text.size() <= 2) {
-        return {};
+std::optional<QStringList> selection_entries(const QString& tf) {
+    if (tf.size() < 2) {
+        return std::nullopt;
     }
-    return patterns_text.left(patterns_text.size() - 2).split(k_entry_end);
+    const QString rest = tf.left(tf.size() - 2);
+    if (rest.isEmpty()) {
+        return QStringList();
+    }
+    return rest.split(k_entry_end, Qt::KeepEmptyParts);
+}
+
+QStringList prefill_entries(const QString& patterns_text) {
+    return selection_entries(patterns_text).value_or(QStringList());
+}
+
+std::optional<std::vector<std::string>> file_entries(const QString& tf) {
+    const std::optional<QStringList> entries = selection_entries(tf);
+    if (!entries) {
+        return std::nullopt;
+    }
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(entries->size()));
+    for (const QString& entry : *entries) {
+        paths.push_back(to_path_bytes(entry));
+    }
+    return paths;
 }
 
 QString join_entries(const QStringList& entries) {

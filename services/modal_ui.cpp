@@ -1,6 +1,6 @@
-#include "platform/modal_ui.h"
+#include "services/modal_ui.h"
 
-#include "platform/save_dialog.h"
+#include "services/save_dialog.h"
 
 #include <QDialog>
 #include <QFileDialog>

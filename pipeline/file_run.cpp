@@ -1,14 +1,11 @@
-#include "sources/file_run.h"
+#include "pipeline/file_run.h"
 
 #include "core/address_list.h"
 #include "core/chunk_scanner.h"
 #include "core/email_batch.h"
-#include "platform/dir_listing.h"
-#include "platform/file_reader.h"
-#include "sources/file_listing.h"
-
-#include <QFile>
-#include <QStringList>
+#include "fs/dir_listing.h"
+#include "fs/file_reader.h"
+#include "pipeline/file_listing.h"
 
 #include <absl/container/flat_hash_set.h>
 
@@ -180,21 +177,6 @@ private:
 };
 
 } // namespace
-
-std::optional<std::vector<std::string>> file_entries(const QString& tf) {
-    if (tf.size() < 2) {
-        return std::nullopt;
-    }
-    std::vector<std::string> entries;
-    const QString rest = tf.left(tf.size() - 2);
-    if (rest.isEmpty()) {
-        return entries;
-    }
-    for (const QString& entry : rest.split(QStringLiteral(", "), Qt::KeepEmptyParts)) {
-        entries.push_back(QFile::encodeName(entry).toStdString());
-    }
-    return entries;
-}
 
 file_run_result run_file_extraction(const std::vector<std::string>& entries, file_run_host& host,
                                     const file_run_options& options) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/event_pump.h"
+#include "pipeline/event_pump.h"
 
 #include <functional>
 #include <string>

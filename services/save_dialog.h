@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/modal_ui.h"
+#include "services/modal_ui.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/dir_listing.h"
+#include "fs/dir_listing.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -7,9 +7,3 @@ public:
     virtual ~event_pump() = default;
     virtual void pump() = 0;
 };
-
-// QCoreApplication::processEvents().
-class qt_event_pump final : public event_pump {
-public:
-    void pump() override;
-};

@@ -1,6 +1,6 @@
-#include "sources/file_listing.h"
+#include "pipeline/file_listing.h"
 
-#include "platform/dir_listing.h"
+#include "fs/dir_listing.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/file_reader.h"
+#include "fs/file_reader.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "sources/clipboard_run.h"
+#include "services/clipboard_run.h"
 
 #include "core/address_list.h"
 #include "core/email_batch.h"
 #include "core/module1.h"
-#include "platform/clipboard.h"
+#include "services/clipboard.h"
 
 #include <QString>
 

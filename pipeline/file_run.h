@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -53,10 +51,6 @@ struct file_run_result {
     std::int32_t added = 0; // addresses new to the list
     bool stopped = false;   // the user stopped the run before its end
 };
-
-// The entries of a file-selection text, encoded as path bytes; std::nullopt when the
-// text is shorter than 2 characters (the run then does nothing at all).
-std::optional<std::vector<std::string>> file_entries(const QString& tf);
 
 // Runs the extraction over entries and returns the run's counts. A file that cannot be
 // opened or read is skipped; the run goes on with the next.
