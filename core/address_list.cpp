@@ -10,8 +10,6 @@ std::int32_t g_total = 0;
 
 namespace {
 
-list_box* g_box = nullptr;
-
 // Every address of g_emails, for O(1) membership during a merge. Invariant: it holds
 // exactly the non-empty slots of g_emails. Only reset_list, new_list, add_emails and
 // replace_emails change g_emails; anything else that writes it is caught by the size
@@ -42,7 +40,7 @@ void count_up(std::int32_t& counter, std::size_t n) noexcept {
     counter = sum > max ? max : static_cast<std::int32_t>(sum);
 }
 
-template <class Batch> void merge(const Batch& emails, std::int32_t& found, std::int32_t& added) {
+template <class Batch> void merge(list_box& box, const Batch& emails, std::int32_t& found, std::int32_t& added) {
     if (g_emails.empty()) {
         g_emails.emplace_back();
     }
@@ -63,15 +61,13 @@ template <class Batch> void merge(const Batch& emails, std::int32_t& found, std:
         } else {
             g_emails.emplace_back(address);
         }
-        if (g_box != nullptr) {
-            g_appended.append(address);
-            g_appended.append("\r\n");
-        }
+        g_appended.append(address);
+        g_appended.append("\r\n");
         count_up(g_total, 1);
         count_up(added, 1);
     }
-    if (g_box != nullptr && !g_appended.empty()) {
-        g_box->append_text(g_appended);
+    if (!g_appended.empty()) {
+        box.append_text(g_appended);
     }
 }
 
@@ -81,31 +77,23 @@ void append_number(std::string& s, std::int64_t n) {
 
 } // namespace
 
-void set_list_box(list_box* box) {
-    g_box = box;
-}
-
 void reset_list() {
     g_emails.assign(1, std::string());
     g_index.clear();
     g_total = 0;
 }
 
-void new_list() {
-    if (g_box != nullptr) {
-        g_box->set_text("");
-    }
-    g_total = 0;
-    g_emails.assign(1, std::string());
-    g_index.clear();
+void new_list(list_box& box) {
+    box.set_text("");
+    reset_list();
 }
 
-void add_emails(const email_batch& emails, std::int32_t& found, std::int32_t& added) {
-    merge(emails, found, added);
+void add_emails(list_box& box, const email_batch& emails, std::int32_t& found, std::int32_t& added) {
+    merge(box, emails, found, added);
 }
 
-void add_emails(const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added) {
-    merge(emails, found, added);
+void add_emails(list_box& box, const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added) {
+    merge(box, emails, found, added);
 }
 
 void replace_emails(std::vector<std::string> reordered) {

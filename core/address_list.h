@@ -23,18 +23,15 @@ public:
     virtual void append_text(std::string_view text) = 0;
 };
 
-// Makes box the text box that merges and New write to; nullptr writes nowhere.
-void set_list_box(list_box* box);
-
 // The empty state: one slot holding "", total 0. Writes no text box.
 void reset_list();
-// New: empties the text box, then the list as reset_list does.
-void new_list();
+// New: empties box, then the list as reset_list does.
+void new_list(list_box& box);
 
 // The merge: counts every address in found; appends each one not yet listed to
-// g_emails, to the text box (in one append per call) and to g_total and added.
-void add_emails(const email_batch& emails, std::int32_t& found, std::int32_t& added);
-void add_emails(const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added);
+// g_emails, to box (in one append per call) and to g_total and added.
+void add_emails(list_box& box, const email_batch& emails, std::int32_t& found, std::int32_t& added);
+void add_emails(list_box& box, const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added);
 
 // Puts a reordering of g_emails (as sort_emails returns it) in its place.
 void replace_emails(std::vector<std::string> reordered);

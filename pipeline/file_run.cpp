@@ -23,8 +23,8 @@ constexpr std::size_t k_merge_batch = std::size_t{1} << 16;
 
 class file_run {
 public:
-    file_run(file_run_host& host, const file_run_options& options)
-        : m_host(host), m_options(options),
+    file_run(list_box& box, file_run_host& host, const file_run_options& options)
+        : m_box(box), m_host(host), m_options(options),
           m_own_reader(options.reader != nullptr ? nullptr : std::make_unique<file_reader>()),
           m_reader(options.reader != nullptr ? *options.reader : *m_own_reader), m_last_pump(now()),
           m_last_progress(m_last_pump) {}
@@ -135,7 +135,7 @@ private:
     // merge per file, with far fewer appends to the text box.
     void merge() {
         if (!m_batch.empty()) {
-            add_emails(m_batch, m_result.found, m_result.added);
+            add_emails(m_box, m_batch, m_result.found, m_result.added);
             m_batch.clear();
         }
         // Whatever part of the file being read was pending is in the list now.
@@ -159,6 +159,7 @@ private:
         return true;
     }
 
+    list_box& m_box;
     file_run_host& m_host;
     const file_run_options& m_options;
     std::unique_ptr<file_reader> m_own_reader;
@@ -178,8 +179,8 @@ private:
 
 } // namespace
 
-file_run_result run_file_extraction(const std::vector<std::string>& entries, file_run_host& host,
+file_run_result run_file_extraction(const std::vector<std::string>& entries, list_box& box, file_run_host& host,
                                     const file_run_options& options) {
-    file_run run(host, options);
+    file_run run(box, host, options);
     return run.go(entries);
 }

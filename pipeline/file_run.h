@@ -8,6 +8,7 @@
 #include <vector>
 
 class chunk_reader;
+class list_box;
 
 // The extraction from files: lists the files of every entry, reads each once in chunks,
 // scans it and merges its addresses into the address list.
@@ -52,7 +53,7 @@ struct file_run_result {
     bool stopped = false;   // the user stopped the run before its end
 };
 
-// Runs the extraction over entries and returns the run's counts. A file that cannot be
-// opened or read is skipped; the run goes on with the next.
-file_run_result run_file_extraction(const std::vector<std::string>& entries, file_run_host& host,
+// Runs the extraction over entries, merging into the address list and box, and returns
+// the run's counts. A file that cannot be opened or read is skipped; the run goes on.
+file_run_result run_file_extraction(const std::vector<std::string>& entries, list_box& box, file_run_host& host,
                                     const file_run_options& options = {});

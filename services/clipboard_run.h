@@ -1,15 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include "core/email_batch.h"
 
 class clipboard;
 
-// The counts of one clipboard run; found - added are the duplicates.
-struct clipboard_run_result {
-    std::int32_t found = 0;
-    std::int32_t added = 0;
-};
-
-// Scans the clipboard's plain text, if it holds any, and merges its addresses
-// into the address list; the clipboard is left unchanged.
-clipboard_run_result run_clipboard_extraction(const clipboard& clip);
+// The addresses of the clipboard's plain text, if it holds any, in the order of their "@";
+// none for a clipboard without plain text. The clipboard is left unchanged.
+email_batch clipboard_addresses(const clipboard& clip);

@@ -215,7 +215,11 @@ void bm_merge(benchmark::State& state) {
     for (int i = 0; i < 3000000; ++i) {
         scanned.push(distinct[rng.below(distinct.size())]);
     }
-    set_list_box(nullptr);
+    // A box that only takes the text: the merge is measured, not a widget.
+    struct discarding_box final : list_box {
+        void set_text(std::string_view) override {}
+        void append_text(std::string_view) override {}
+    } box;
     std::int32_t found = 0;
     std::int32_t added = 0;
     for (auto _ : state) {
@@ -224,7 +228,7 @@ void bm_merge(benchmark::State& state) {
         found = 0;
         added = 0;
         state.ResumeTiming();
-        add_emails(scanned, found, added);
+        add_emails(box, scanned, found, added);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * scanned.size()));
     state.counters["added"] = added;

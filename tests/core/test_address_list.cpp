@@ -44,12 +44,6 @@ struct run_counts {
     std::int32_t added = 0;
 };
 
-run_counts merge(const std::vector<std::string>& scanned) {
-    run_counts c;
-    add_emails(scanned, c.found, c.added);
-    return c;
-}
-
 } // namespace
 
 class test_address_list : public QObject {
@@ -57,7 +51,6 @@ class test_address_list : public QObject {
 
 private slots:
     void init();
-    void cleanup();
 
     void typical_clipboard_event();
     void repeats_counted_as_duplicates();
@@ -77,17 +70,19 @@ private slots:
     void matches_oracle_on_random_runs();
 
 private:
+    // One merge into m_box, with counters of its own.
+    run_counts merge(const std::vector<std::string>& scanned) {
+        run_counts c;
+        add_emails(m_box, scanned, c.found, c.added);
+        return c;
+    }
+
     recording_box m_box;
 };
 
 void test_address_list::init() {
     reset_list();
     m_box.clear();
-    set_list_box(&m_box);
-}
-
-void test_address_list::cleanup() {
-    set_list_box(nullptr);
 }
 
 void test_address_list::typical_clipboard_event() {
@@ -98,7 +93,7 @@ void test_address_list::typical_clipboard_event() {
 
     std::int32_t found = 0;
     std::int32_t added = 0;
-    add_emails(scanned, found, added);
+    add_emails(m_box, scanned, found, added);
     QCOMPARE(found, 7);
     QCOMPARE(added, 5);
     QCOMPARE(g_total, 5);
@@ -111,7 +106,7 @@ void test_address_list::typical_clipboard_event() {
 
     found = 0;
     added = 0;
-    add_emails(scanned, found, added);
+    add_emails(m_box, scanned, found, added);
     QCOMPARE(status_summary(found, added, g_total),
              std::string("7 Email Address found, 0 added, 7 duplicated.        Total: 5"));
     QCOMPARE(m_box.calls().size(), std::size_t{1});
@@ -135,9 +130,9 @@ void test_address_list::repeats_counted_as_duplicates() {
 void test_address_list::counts_add_up_over_a_run() {
     std::int32_t found = 0;
     std::int32_t added = 0;
-    add_emails(std::vector<std::string>{"a@b", "c@d"}, found, added);
-    add_emails(std::vector<std::string>{}, found, added);
-    add_emails(std::vector<std::string>{"c@d", "e@f", "a@b"}, found, added);
+    add_emails(m_box, std::vector<std::string>{"a@b", "c@d"}, found, added);
+    add_emails(m_box, std::vector<std::string>{}, found, added);
+    add_emails(m_box, std::vector<std::string>{"c@d", "e@f", "a@b"}, found, added);
     QCOMPARE(found, 5);
     QCOMPARE(added, 3);
     QCOMPARE(m_box.calls().size(), std::size_t{2});
@@ -172,7 +167,7 @@ void test_address_list::nothing_added_writes_nothing() {
 void test_address_list::new_list_starts_over() {
     merge({"a@b", "c@d"});
     m_box.clear();
-    new_list();
+    new_list(m_box);
     QCOMPARE(m_box.calls().size(), std::size_t{1});
     QVERIFY(!m_box.calls()[0].append);
     QCOMPARE(m_box.text(), std::string());
@@ -214,11 +209,11 @@ void test_address_list::counters_stop_at_their_limit() {
     const std::int32_t max = std::numeric_limits<std::int32_t>::max();
     std::int32_t found = max - 1;
     std::int32_t added = 0;
-    add_emails(std::vector<std::string>{"a@b", "c@d", "a@b"}, found, added);
+    add_emails(m_box, std::vector<std::string>{"a@b", "c@d", "a@b"}, found, added);
     QCOMPARE(found, max);
     QCOMPARE(added, 2);
     g_total = max;
-    add_emails(std::vector<std::string>{"e@f"}, found, added);
+    add_emails(m_box, std::vector<std::string>{"e@f"}, found, added);
     QCOMPARE(g_total, max);
     QCOMPARE(added, 3);
 }
@@ -283,7 +278,7 @@ void test_address_list::matches_oracle_on_random_runs() {
         for (int step = 0; step < 40; ++step) {
             const int what = action(rng);
             if (what == 0) {
-                new_list();
+                new_list(m_box);
                 slow.new_list();
             } else if (what <= 2) {
                 const std::int32_t mode = what - 1;

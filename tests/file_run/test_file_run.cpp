@@ -153,7 +153,6 @@ class test_file_run : public QObject {
 
 private slots:
     void init();
-    void cleanup();
     void entries_of_the_selection_text_data();
     void entries_of_the_selection_text();
     void file_matched_twice_is_read_once_data();
@@ -183,11 +182,6 @@ private:
 void test_file_run::init() {
     reset_list();
     m_box.text.clear();
-    set_list_box(&m_box);
-}
-
-void test_file_run::cleanup() {
-    set_list_box(nullptr);
 }
 
 void test_file_run::entries_of_the_selection_text_data() {
@@ -234,7 +228,7 @@ void test_file_run::file_matched_twice_is_read_once() {
     host.cs = cs;
     host.tfo = f;
 
-    const file_run_result r = run_file_extraction({"*.*", "list.txt", "*.TXT"}, host);
+    const file_run_result r = run_file_extraction({"*.*", "list.txt", "*.TXT"}, m_box, host);
     QCOMPARE(r.found, 3);
     QCOMPARE(r.added, 2);
     QVERIFY(!r.stopped);
@@ -257,7 +251,7 @@ void test_file_run::files_are_merged_in_listing_order() {
     host.cs = true;
     host.tfo = f;
 
-    const file_run_result r = run_file_extraction({"*.txt"}, host);
+    const file_run_result r = run_file_extraction({"*.txt"}, m_box, host);
     strings expected{"q@both.com"};
     for (const std::string& n : in_listing_order(f, {"one.txt", "two.txt"})) {
         expected.push_back(n == "one.txt" ? "p@one.com" : "r@two.com");
@@ -282,7 +276,7 @@ void test_file_run::name_entry_matches_in_every_folder_below() {
     host.cs = true;
     host.tfo = f;
 
-    const file_run_result r = run_file_extraction({"x.txt"}, host);
+    const file_run_result r = run_file_extraction({"x.txt"}, m_box, host);
     QCOMPARE(r.found, 2);
     QCOMPARE(g_emails, (strings{"top@x.com", "deep@x.com"}));
 }
@@ -299,7 +293,7 @@ void test_file_run::empty_and_utf16_files_yield_nothing() {
     g_emails = {"kept@x.com"};
     g_total = 1;
 
-    const file_run_result r = run_file_extraction({"*.*"}, host);
+    const file_run_result r = run_file_extraction({"*.*"}, m_box, host);
     QCOMPARE(r.found, 0);
     QCOMPARE(r.added, 0);
     QCOMPARE(g_emails, strings{"kept@x.com"});
@@ -314,7 +308,7 @@ void test_file_run::name_that_is_not_utf8_is_read() {
     fake_host host;
     host.tfo = f + "/";
 
-    const file_run_result r = run_file_extraction({"*.*"}, host);
+    const file_run_result r = run_file_extraction({"*.*"}, m_box, host);
     QCOMPARE(r.found, 1);
     QCOMPARE(g_emails, strings{"odd@name.com"});
     QCOMPARE(g_matched_files, (strings{"", f + "/\xff\xfe latin1 \xe9.txt"}));
@@ -332,7 +326,7 @@ void test_file_run::missing_folder_gives_nothing() {
     fake_host host;
     host.cs = cs;
     host.tfo = temp_path(tmp) + "/gone";
-    const file_run_result r = run_file_extraction({"*.*", "a.txt"}, host);
+    const file_run_result r = run_file_extraction({"*.*", "a.txt"}, m_box, host);
     QCOMPARE(r.found, 0);
     QVERIFY(!r.stopped);
     QCOMPARE(g_matched_files, strings{""});
@@ -368,7 +362,7 @@ void test_file_run::address_across_chunk_boundaries() {
     fake_host host;
     host.tfo = f;
 
-    const file_run_result r = run_file_extraction({"big.txt"}, host);
+    const file_run_result r = run_file_extraction({"big.txt"}, m_box, host);
     const strings whole = module1::extract_emails(std::string_view(text));
     QVERIFY(whole.size() > 1000);
     QCOMPARE(r.found, static_cast<std::int32_t>(whole.size()));
@@ -390,7 +384,7 @@ void test_file_run::source_fields_read_afresh_per_entry() {
     fake_host host;
     host.next_folder = [&] { return folders[static_cast<std::size_t>(host.folder_reads - 1)]; };
 
-    const file_run_result r = run_file_extraction({"a.txt", "a.txt", "A.TXT"}, host);
+    const file_run_result r = run_file_extraction({"a.txt", "a.txt", "A.TXT"}, m_box, host);
     QCOMPARE(r.found, 2);
     QCOMPARE(g_emails, (strings{"one@a.com", "two@a.com"}));
 
@@ -400,7 +394,7 @@ void test_file_run::source_fields_read_afresh_per_entry() {
         host.cs = host.folder_reads == 2;
         return folders[static_cast<std::size_t>(host.folder_reads - 1)];
     };
-    const file_run_result again = run_file_extraction({"a.txt", "a.txt"}, host);
+    const file_run_result again = run_file_extraction({"a.txt", "a.txt"}, m_box, host);
     QCOMPARE(again.found, 3);
     QCOMPARE(g_emails, (strings{"one@a.com", "two@a.com", "deep@a.com"}));
 }
@@ -436,7 +430,7 @@ void test_file_run::unreadable_file_is_skipped() {
     }
     fake_host host;
     host.tfo = f;
-    const file_run_result r = run_file_extraction({"*.txt"}, host);
+    const file_run_result r = run_file_extraction({"*.txt"}, m_box, host);
     if (as_root) {
         ::setfsuid(0);
     }
@@ -464,7 +458,7 @@ void test_file_run::file_replaced_by_fifo_is_skipped() {
             make_fifo(f + "/" + order[0]);
         }
     };
-    const file_run_result r = run_file_extraction({"*.*"}, host);
+    const file_run_result r = run_file_extraction({"*.*"}, m_box, host);
     QCOMPARE(r.found, 1);
     QCOMPARE(g_emails, strings{order[1].substr(0, 1) + "@x.com"});
 }
@@ -488,7 +482,7 @@ void test_file_run::read_error_after_a_merge_in_the_file() {
     fake_host host;
     host.tfo = f;
 
-    const file_run_result r = run_file_extraction({"*.txt"}, host, reader.options(50ms));
+    const file_run_result r = run_file_extraction({"*.txt"}, m_box, host, reader.options(50ms));
     QCOMPARE(host.pumps, 1);
     QCOMPARE(reader.opened, order);
     QCOMPARE(r.found, 4);
@@ -536,11 +530,11 @@ void test_file_run::list_commands_from_the_pump_mid_file() {
             replace_emails(module1::sort_emails(g_emails, 1));
             m_box.text = lines(g_emails);
         } else {
-            new_list();
+            new_list(m_box);
         }
     };
 
-    const file_run_result r = run_file_extraction({"*.txt"}, host, reader.options(0ms));
+    const file_run_result r = run_file_extraction({"*.txt"}, m_box, host, reader.options(0ms));
     QCOMPARE(host.pumps, 5);
     QCOMPARE(r.found, 5);
     QCOMPARE(r.added, added);
@@ -581,7 +575,7 @@ void test_file_run::stop_in_the_middle_of_a_file() {
         }
     };
 
-    const file_run_result r = run_file_extraction({"*.txt", "*.*"}, host, reader.options(0ms));
+    const file_run_result r = run_file_extraction({"*.txt", "*.*"}, m_box, host, reader.options(0ms));
     QVERIFY(r.stopped);
     QCOMPARE(reader.chunks_read, chunks_read);
     QCOMPARE(reader.opened, strings{order[0]});
@@ -600,7 +594,7 @@ void test_file_run::stop_during_walk_reads_nothing() {
     host.cs = true;
     host.tfo = f;
     host.stop = [&] { return host.pumps >= 2; };
-    const file_run_result r = run_file_extraction({"*.*", "*.txt"}, host);
+    const file_run_result r = run_file_extraction({"*.*", "*.txt"}, m_box, host);
     QVERIFY(r.stopped);
     QCOMPARE(host.pumps, 2);
     QCOMPARE(r.found, 0);
@@ -623,7 +617,7 @@ void test_file_run::progress_shown_at_most_every_interval() {
     file_run_options options = reader.options(1000ms);
     options.progress_interval = 100ms;
 
-    run_file_extraction({"*.txt"}, host, options);
+    run_file_extraction({"*.txt"}, m_box, host, options);
     // At 120 ms into the first file, and at 240 ms into the second, one file read by then.
     const std::vector<std::pair<std::int32_t, std::string>> expected{{0, f + "/" + order[0]}, {1, f + "/" + order[1]}};
     QCOMPARE(host.progress_shown, expected);

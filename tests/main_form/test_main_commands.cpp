@@ -84,6 +84,7 @@ private slots:
     void clipboard_run_ways_in_data();
     void clipboard_run_ways_in();
     void held_ctrl_v_runs_again();
+    void a_second_window_writes_its_own_box();
     void commands_data();
     void commands();
     void sort_of_empty_list_announces_it_once();
@@ -500,6 +501,18 @@ void test_main_commands::closing_by_frame_says_nothing() {
     QVERIFY(f.ui.messages().empty());
     QVERIFY(f.ui.save_requests().empty());
     QCOMPARE(f.end_calls, 0);
+}
+
+// Each window's merges go to its own box, whichever window was made first or is gone.
+void test_main_commands::a_second_window_writes_its_own_box() {
+    auto first = std::make_unique<form_fixture>();
+    form_fixture second;
+    second.harvest(QStringLiteral("a@b.c"));
+    QCOMPARE(second.te(), QStringLiteral("a@b.c\n"));
+    QCOMPARE(first->te(), QString());
+    first.reset();
+    second.harvest(QStringLiteral("d@e.f"));
+    QCOMPARE(second.te(), QStringLiteral("a@b.c\nd@e.f\n"));
 }
 
 QTEST_MAIN(test_main_commands)

@@ -72,9 +72,7 @@ main_form::main_form(main_form_services services, QWidget* parent)
     form_load();
 }
 
-main_form::~main_form() {
-    set_list_box(nullptr);
-}
+main_form::~main_form() = default;
 
 void main_form::create_controls() {
     setWindowTitle(QStringLiteral("Ozra Email Address Extractor"));
@@ -95,7 +93,6 @@ void main_form::create_controls() {
     // The program's own writes are not the user's edits: nothing to undo.
     m_te->setUndoRedoEnabled(false);
     m_te_box.attach(m_te);
-    set_list_box(&m_te_box);
 
     create_frames();
     for (QWidget* box : std::initializer_list<QWidget*>{m_te, m_tf, m_tfo}) {

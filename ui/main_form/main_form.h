@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/email_batch.h"
 #include "ui/main_form/main_layout.h"
 #include "ui/main_form/te_list_box.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +49,9 @@ public:
     explicit main_form(main_form_services services, QWidget* parent = nullptr);
     ~main_form() override;
 
+    // The merge into this window's list box (te): every address counted in found, the new
+    // ones appended to the list and its box and counted in added.
+    void add_emails(const email_batch& emails, std::int32_t& found, std::int32_t& added);
     // Removes the check marks of the five size items.
     void uncheck_all_size();
     // Rewrites te from emails, announcing each empty slot, and puts the caret at the end.

@@ -5,8 +5,8 @@
 #include "core/address_list.h"
 #include "core/module1.h"
 #include "services/clipboard.h"
-#include "services/modal_ui.h"
 #include "services/clipboard_run.h"
+#include "services/modal_ui.h"
 #include "ui/main_form/save_list.h"
 
 #include <QCoreApplication>
@@ -38,9 +38,15 @@ QString about_text() {
 } // namespace
 
 void main_form::ce_click() {
-    const clipboard_run_result run = run_clipboard_extraction(m_services.clip);
+    std::int32_t found = 0;
+    std::int32_t added = 0;
+    add_emails(clipboard_addresses(m_services.clip), found, added);
     move_caret_to_end();
-    set_status(from_ascii(status_summary(run.found, run.added, g_total)));
+    set_status(from_ascii(status_summary(found, added, g_total)));
+}
+
+void main_form::add_emails(const email_batch& emails, std::int32_t& found, std::int32_t& added) {
+    ::add_emails(m_te_box, emails, found, added);
 }
 
 void main_form::me2_click() {
@@ -48,10 +54,8 @@ void main_form::me2_click() {
 }
 
 void main_form::mn_click() {
-    // The text box and the status bar go first, so the window shows no list that is gone.
-    m_te_box.set_text({});
+    new_list(m_te_box);
     set_status(QString());
-    reset_list();
 }
 
 void main_form::mc_click() {

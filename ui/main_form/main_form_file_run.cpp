@@ -75,7 +75,7 @@ void main_form::cex_click() {
     m_file_run_active = true;
     m_file_run_stop = false;
     window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, {m_file_run_stop, m_close_after_run, m_ended});
-    const file_run_result r = run_file_extraction(*entries, host);
+    const file_run_result r = run_file_extraction(*entries, m_te_box, host);
     m_file_run_active = false;
 
     move_caret_to_end();
