@@ -1,7 +1,7 @@
 #include "ui/main_form/main_form.h"
 
-#include "core/address_list.h"
 #include "controls/key_filter.h"
+#include "core/address_list.h"
 #include "ui/main_form/main_form_icons.h"
 #include "ui/main_form/save_list.h"
 #include "ui/main_form/te_edit.h"
@@ -220,10 +220,8 @@ void main_form::wire() {
     connect(m_sb, &QStatusBar::messageChanged, m_sb, &QWidget::setAccessibleName);
     connect(m_ce, &QPushButton::clicked, this, &main_form::ce_click);
     connect(m_cex, &QPushButton::clicked, this, &main_form::cex_click);
-    // Alt+X and an accessibility press click the button some 100 ms after they press it;
-    // a press made while a run goes on belongs to that run, even when its click lands
-    // after the run has ended.
-    connect(m_cex, &QPushButton::pressed, this, [this] { m_cex_pressed_in_run = m_file_run_active; });
+    // A click can land well after its press (Alt+X, an accessibility press).
+    connect(m_cex, &QPushButton::pressed, this, [this] { m_run.press(); });
     connect(m_cfo, &QPushButton::clicked, this, &main_form::cfo_click);
     connect(m_cf, &QPushButton::clicked, this, &main_form::cf_click);
     connect(m_mn, &QAction::triggered, this, &main_form::mn_click);
@@ -339,8 +337,8 @@ bool main_form::form_key_down(QObject* watched, const QKeyEvent& key) {
     if (key.key() == Qt::Key_V && (key.modifiers() & k_state_keys) == Qt::ControlModifier) {
         ce_click();
     }
-    if (key.key() == Qt::Key_Escape && m_file_run_active) {
-        m_file_run_stop = true;
+    if (key.key() == Qt::Key_Escape) {
+        m_run.ask_stop();
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/email_batch.h"
+#include "ui/main_form/file_run_state.h"
 #include "ui/main_form/main_layout.h"
 #include "ui/main_form/te_list_box.h"
 
@@ -152,11 +153,5 @@ private:
 
     te_list_box m_te_box;
     main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
-    bool m_ended = false;                   // Exit has run: a walk in progress must not go on
-    // A file run lets events through; while one is in progress a second is ignored, Esc
-    // asks it to stop after the current file, and closing the window or Exit at once.
-    bool m_file_run_active = false;
-    bool m_file_run_stop = false;
-    bool m_close_after_run = false;
-    bool m_cex_pressed_in_run = false; // the click of cex that comes next was pressed during a run
+    file_run_state m_run;                   // the file run, and what Esc, closing and Exit asked of it
 };

@@ -145,7 +145,7 @@ void main_form::ma_click() {
 void main_form::mexit_click() {
     m_services.ui.show_message(this, QStringLiteral("Thank you for using Ozra Email Address Extractor."),
                                QStringLiteral("Thank you"), message_icon::information, message_buttons::ok);
-    m_ended = true;
+    m_run.end_program();
     hide();
     if (m_services.end_program) {
         m_services.end_program();
