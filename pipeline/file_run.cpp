@@ -1,16 +1,14 @@
 #include "pipeline/file_run.h"
 
 #include "core/address_list.h"
-#include "core/chunk_scanner.h"
 #include "core/email_batch.h"
 #include "fs/dir_listing.h"
-#include "fs/file_reader.h"
 #include "pipeline/file_listing.h"
+#include "pipeline/file_scan.h"
 
 #include <absl/container/flat_hash_set.h>
 
 #include <chrono>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -24,10 +22,7 @@ constexpr std::size_t k_merge_batch = std::size_t{1} << 16;
 class file_run {
 public:
     file_run(list_box& box, file_run_host& host, const file_run_options& options)
-        : m_box(box), m_host(host), m_options(options),
-          m_own_reader(options.reader != nullptr ? nullptr : std::make_unique<file_reader>()),
-          m_reader(options.reader != nullptr ? *options.reader : *m_own_reader), m_last_pump(now()),
-          m_last_progress(m_last_pump) {}
+        : m_box(box), m_host(host), m_options(options), m_last_pump(now()), m_last_progress(m_last_pump) {}
 
     file_run_result go(const std::vector<std::string>& entries) {
         std::vector<std::string> paths;
@@ -95,39 +90,30 @@ private:
     // before the failure (a full batch, or the merge before a pump) stays in the list.
     // False when the program is ending: the file is dropped at the first pump after.
     bool read_file(const std::string& path) {
-        if (!m_reader.open(path)) {
+        chunk_reader& reader = m_options.reader != nullptr ? *m_options.reader : m_readers.reader_for(path);
+        if (!m_scan.open(reader, path)) {
             return true;
         }
-        m_scanner.reset();
         m_file_start = m_batch.size();
         for (;;) {
-            const std::optional<std::string_view> chunk = m_reader.next();
-            if (!chunk) {
-                drop_file();
+            switch (m_scan.step(m_batch)) {
+            case scan_step::done:
                 return true;
-            }
-            if (chunk->empty()) {
+            case scan_step::failed:
+                m_batch.truncate(m_file_start);
+                return true;
+            case scan_step::more:
                 break;
             }
-            m_scanner.feed(*chunk, m_batch);
             if (m_batch.size() >= k_merge_batch) {
                 merge();
             }
             if (tick(path) && m_host.abandon_requested()) {
-                drop_file();
+                m_scan.close();
+                m_batch.truncate(m_file_start);
                 return false;
             }
         }
-        m_reader.close();
-        m_scanner.finish(m_batch);
-        return true;
-    }
-
-    // Ends the file being read without the part of it still pending.
-    void drop_file() {
-        m_reader.close();
-        m_scanner.reset();
-        m_batch.truncate(m_file_start);
     }
 
     // Addresses wait in the batch across files and are merged before anything else can
@@ -162,14 +148,13 @@ private:
     list_box& m_box;
     file_run_host& m_host;
     const file_run_options& m_options;
-    std::unique_ptr<file_reader> m_own_reader;
-    chunk_reader& m_reader;
+    file_readers m_readers;
     file_run_result m_result;
     // The processed list. It is only ever asked whether a path was taken already, never in
     // which order, so the set alone is the list: an array beside it would be written and
     // never read, a third copy of every path of the run.
     absl::flat_hash_set<std::string> m_processed;
-    chunk_scanner m_scanner;
+    file_scan m_scan;
     email_batch m_batch;
     std::size_t m_file_start = 0; // where the pending addresses of the file being read begin
     std::int32_t m_files_read = 0;
