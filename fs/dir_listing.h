@@ -30,7 +30,10 @@ struct folder_entries {
 // Replaces out with the entries of folder; false (and out empty) when the folder cannot be read.
 bool list_folder(const std::string& folder, std::string_view pattern, folder_entries& out);
 
-// True when path names a regular file (a link to one included).
+// folder and name joined by one "/": none is added when folder already ends in "/".
+std::string join_path(std::string_view folder, std::string_view name);
+
+// The one test of the program for a file: true when path names a regular file (a link to one included).
 bool is_file(const std::string& path);
-// True when path names a folder (a link to one included).
+// The one test of the program for a folder: true when path names one (a link to one included).
 bool is_folder(const std::string& path);

@@ -6,17 +6,6 @@
 
 std::vector<std::string> g_matched_files{std::string()};
 
-std::string join_path(std::string_view folder, std::string_view name) {
-    std::string path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder);
-    if (!folder.ends_with('/')) {
-        path.push_back('/');
-    }
-    path.append(name);
-    return path;
-}
-
 void list_matched_files(const std::string& start_dir, std::string_view pattern, std::vector<std::string>& out) {
     for (const std::string& name : list_names(start_dir, pattern, listing_mode::files)) {
         std::string path;

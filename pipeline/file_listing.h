@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fs/dir_listing.h"
 #include "pipeline/event_pump.h"
 
 #include <functional>
@@ -12,9 +13,6 @@
 
 // The result array of the listings: slot 0 holds "", the paths follow from index 1.
 extern std::vector<std::string> g_matched_files;
-
-// folder and name joined by one "/": none is added when folder already ends in "/".
-std::string join_path(std::string_view folder, std::string_view name);
 
 // Appends start_dir followed directly by the name of every file of that folder that
 // matches pattern, in listing order; start_dir ends in "/" already.

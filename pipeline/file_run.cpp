@@ -53,7 +53,7 @@ private:
         paths.assign(1, std::string());
         const std::string folder = m_host.folder();
         if (!m_host.sub_folders()) {
-            list_matched_files(folder.ends_with('/') ? folder : folder + '/', entry, paths);
+            list_matched_files(join_path(folder, ""), entry, paths);
             return true;
         }
         merge();

@@ -1,8 +1,9 @@
 #include "ui/main_form/save_list.h"
 
 #include "fs/atomic_file.h"
+#include "fs/dir_listing.h"
+#include "services/path_text.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <string_view>
@@ -22,7 +23,7 @@ bool is_read_only(const QFileInfo& file) {
 } // namespace
 
 bool list_file_exists(const QString& path) {
-    return QFileInfo(path).isFile();
+    return is_file(to_path_bytes(path));
 }
 
 save_result write_list_file(const QString& path, const QString& text) {
@@ -34,8 +35,8 @@ save_result write_list_file(const QString& path, const QString& text) {
     // last flush failed as done, so on a full disk the old list became an empty file without
     // a word. Its direct-write fallback cut the old file before writing the new list.
     const QByteArray bytes = text.toLocal8Bit();
-    const int error = replace_file(QFile::encodeName(path).toStdString(),
-                                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const int error =
+        replace_file(to_path_bytes(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error != 0) {
         return {false, QString::fromLocal8Bit(error_text(error))};
     }
