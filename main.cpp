@@ -1,13 +1,26 @@
 #include "services/clipboard.h"
-#include "services/qt_event_pump.h"
 #include "services/modal_ui.h"
+#include "services/qt_event_pump.h"
 #include "services/settings_store.h"
 #include "ui/main_form/main_form.h"
 #include "ui/main_form/main_form_icons.h"
 
+#include "cli/command_line.h"
+
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // With arguments the program harvests without a window: no GUI application object, so
+    // it needs no display and runs over SSH, in scripts and in a loop.
+    if (argc > 1) {
+        const QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(OZRA_VERSION));
+        return run_command_line(QCoreApplication::arguments(), stdout, stderr);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ozra_email_extractor"));

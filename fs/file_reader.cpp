@@ -33,14 +33,13 @@ bool file_reader::open(const std::string& path) {
     return true;
 }
 
-std::optional<std::string_view> file_reader::next() {
-    if (m_fd < 0) {
-        return std::nullopt;
-    }
+namespace {
+
+std::optional<std::string_view> read_chunk(int fd, char* buffer) {
     for (;;) {
-        const ssize_t n = ::read(m_fd, m_buffer.get(), k_chunk_size);
+        const ssize_t n = ::read(fd, buffer, file_reader::k_chunk_size);
         if (n >= 0) {
-            return std::string_view(m_buffer.get(), static_cast<std::size_t>(n));
+            return std::string_view(buffer, static_cast<std::size_t>(n));
         }
         if (errno != EINTR) {
             return std::nullopt;
@@ -48,9 +47,41 @@ std::optional<std::string_view> file_reader::next() {
     }
 }
 
+} // namespace
+
+std::optional<std::string_view> file_reader::next() {
+    if (m_fd < 0) {
+        return std::nullopt;
+    }
+    return read_chunk(m_fd, m_buffer.get());
+}
+
 void file_reader::close() noexcept {
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+stream_reader::stream_reader(int fd)
+    : m_fd(fd), m_buffer(std::make_unique_for_overwrite<char[]>(file_reader::k_chunk_size)) {}
+
+bool stream_reader::open(const std::string&) {
+    if (m_used) {
+        return false;
+    }
+    m_used = true;
+    m_open = true;
+    return true;
+}
+
+std::optional<std::string_view> stream_reader::next() {
+    if (!m_open) {
+        return std::nullopt;
+    }
+    return read_chunk(m_fd, m_buffer.get());
+}
+
+void stream_reader::close() noexcept {
+    m_open = false;
 }

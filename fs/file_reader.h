@@ -41,3 +41,21 @@ private:
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;
 };
+
+// Reads a descriptor that is open already and may be no regular file (standard input, a
+// pipe), in the same chunks as file_reader. It is read once, to its end, and never closed.
+class stream_reader final : public chunk_reader {
+public:
+    explicit stream_reader(int fd);
+    // Starts reading the descriptor; path only names it. False once it has been read.
+    bool open(const std::string& path) override;
+    // The next chunk: empty at the end of the stream, std::nullopt on a read error.
+    std::optional<std::string_view> next() override;
+    void close() noexcept override;
+
+private:
+    int m_fd;
+    bool m_used = false;
+    bool m_open = false;
+    std::unique_ptr<char[]> m_buffer;
+};

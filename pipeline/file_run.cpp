@@ -3,6 +3,7 @@
 #include "core/address_list.h"
 #include "core/email_batch.h"
 #include "fs/dir_listing.h"
+#include "fs/file_reader.h"
 #include "pipeline/file_listing.h"
 #include "pipeline/file_scan.h"
 
@@ -40,6 +41,39 @@ public:
         return m_result;
     }
 
+    file_run_result go_named(const std::vector<named_source>& sources, const std::vector<std::string>& patterns,
+                             bool recursive) {
+        std::vector<std::string> paths;
+        for (const named_source& source : sources) {
+            bool done = true;
+            if (source.what == named_source::kind::folder) {
+                for (const std::string& pattern : patterns) {
+                    done = list_in(source.path, recursive, pattern, paths) && read_paths(paths);
+                    if (!done) {
+                        break;
+                    }
+                }
+            } else if (source.what == named_source::kind::file) {
+                if (!is_file(source.path)) {
+                    m_host.skipped(source.path);
+                    continue;
+                }
+                paths.assign({std::string(), source.path});
+                done = read_paths(paths);
+            } else {
+                stream_reader input(0);
+                done = read_file(input, source.path) && !stopping();
+                ++m_files_read;
+            }
+            if (!done) {
+                m_result.stopped = true;
+                break;
+            }
+        }
+        merge();
+        return m_result;
+    }
+
 private:
     run_clock::time_point now() const { return m_options.clock ? m_options.clock() : run_clock::now(); }
 
@@ -50,9 +84,13 @@ private:
     // stopped the run during the walk.
     bool list_entry(const std::string& entry, std::vector<std::string>& paths) {
         g_matched_files.assign(1, std::string());
+        return list_in(m_host.folder(), m_host.sub_folders(), entry, paths);
+    }
+
+    bool list_in(const std::string& folder, bool sub_folders, const std::string& entry,
+                 std::vector<std::string>& paths) {
         paths.assign(1, std::string());
-        const std::string folder = m_host.folder();
-        if (!m_host.sub_folders()) {
+        if (!sub_folders) {
             list_matched_files(join_path(folder, ""), entry, paths);
             return true;
         }
@@ -76,7 +114,8 @@ private:
                 continue;
             }
             m_processed.insert(path);
-            if (!read_file(path)) {
+            chunk_reader& reader = m_options.reader != nullptr ? *m_options.reader : m_readers.reader_for(path);
+            if (!read_file(reader, path)) {
                 return false;
             }
             ++m_files_read;
@@ -89,9 +128,9 @@ private:
     // One that fails while read loses what of it is still pending; what a merge took in
     // before the failure (a full batch, or the merge before a pump) stays in the list.
     // False when the program is ending: the file is dropped at the first pump after.
-    bool read_file(const std::string& path) {
-        chunk_reader& reader = m_options.reader != nullptr ? *m_options.reader : m_readers.reader_for(path);
+    bool read_file(chunk_reader& reader, const std::string& path) {
         if (!m_scan.open(reader, path)) {
+            m_host.skipped(path);
             return true;
         }
         m_file_start = m_batch.size();
@@ -101,6 +140,7 @@ private:
                 return true;
             case scan_step::failed:
                 m_batch.truncate(m_file_start);
+                m_host.skipped(path);
                 return true;
             case scan_step::more:
                 break;
@@ -163,6 +203,12 @@ private:
 };
 
 } // namespace
+
+file_run_result run_named_sources(const std::vector<named_source>& sources, const std::vector<std::string>& patterns,
+                                  bool recursive, list_box& box, file_run_host& host, const file_run_options& options) {
+    file_run run(box, host, options);
+    return run.go_named(sources, patterns, recursive);
+}
 
 file_run_result run_file_extraction(const std::vector<std::string>& entries, list_box& box, file_run_host& host,
                                     const file_run_options& options) {

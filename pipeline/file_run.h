@@ -32,6 +32,8 @@ public:
     virtual bool abandon_requested() = 0;
     // files_read files have been read so far and path is being read now.
     virtual void progress(std::int32_t files_read, const std::string& path) = 0;
+    // The file at path could not be opened or read, and was skipped.
+    virtual void skipped(const std::string& path) { static_cast<void>(path); }
 };
 
 // How the run reads files and keeps time. The defaults are the program's own; tests
@@ -52,6 +54,21 @@ struct file_run_result {
     std::int32_t added = 0; // addresses new to the list
     bool stopped = false;   // the user stopped the run before its end
 };
+
+// A source named outright, as the command line names them.
+struct named_source {
+    enum class kind { folder, file, standard_input };
+    kind what;
+    std::string path; // raw path bytes; "-" for standard input
+};
+
+// Runs the extraction over sources in their order, each file once, merging into the address
+// list and box: a folder through every pattern as the window reads its folder (its
+// sub-folders too when recursive), a file or standard input read whatever the patterns.
+// The host's folder and sub-folder answers are not asked.
+file_run_result run_named_sources(const std::vector<named_source>& sources, const std::vector<std::string>& patterns,
+                                  bool recursive, list_box& box, file_run_host& host,
+                                  const file_run_options& options = {});
 
 // Runs the extraction over entries, merging into the address list and box, and returns
 // the run's counts. A file that cannot be opened or read is skipped; the run goes on.
