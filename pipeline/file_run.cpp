@@ -3,7 +3,9 @@
 #include "core/address_list.h"
 #include "core/email_batch.h"
 #include "fs/dir_listing.h"
+#include "core/chunk_scanner.h"
 #include "fs/file_reader.h"
+#include "pipeline/document_reader.h"
 #include "pipeline/file_listing.h"
 #include "pipeline/file_scan.h"
 
@@ -114,14 +116,55 @@ private:
                 continue;
             }
             m_processed.insert(path);
-            chunk_reader& reader = m_options.reader != nullptr ? *m_options.reader : m_readers.reader_for(path);
-            if (!read_file(reader, path)) {
+            if (!read_one(path)) {
                 return false;
             }
             ++m_files_read;
             tick(path);
         }
         return !stopping();
+    }
+
+    bool read_one(const std::string& path) {
+        if (m_options.documents != nullptr) {
+            return read_document(*m_options.documents, path);
+        }
+        return read_file(m_options.reader != nullptr ? *m_options.reader : m_readers.reader_for(path), path);
+    }
+
+    // The text of a document, scanned as it comes, into the pending batch, in the same
+    // rhythm of merges and pumps as a file read as bytes. False when the program is ending.
+    bool read_document(document_reader& reader, const std::string& path) {
+        class scanning_sink final : public text_sink {
+        public:
+            scanning_sink(file_run& run, const std::string& path) : m_run(run), m_path(path) {}
+            bool text(std::string_view piece) override {
+                m_run.m_scanner.feed(piece, m_run.m_batch);
+                if (m_run.m_batch.size() >= k_merge_batch) {
+                    m_run.merge();
+                }
+                return !(m_run.tick(m_path) && m_run.m_host.abandon_requested());
+            }
+
+        private:
+            file_run& m_run;
+            const std::string& m_path;
+        } sink(*this, path);
+        m_scanner.reset();
+        m_file_start = m_batch.size();
+        switch (reader.read(path, sink)) {
+        case document_reader::outcome::read:
+            m_scanner.finish(m_batch);
+            return true;
+        case document_reader::outcome::unreadable:
+            m_host.skipped(path);
+            return true;
+        case document_reader::outcome::stopped:
+            break;
+        }
+        m_scanner.reset();
+        m_batch.truncate(m_file_start);
+        return false;
     }
 
     // Scans one file into the pending batch. A file that cannot be opened adds nothing.
@@ -195,6 +238,7 @@ private:
     // never read, a third copy of every path of the run.
     absl::flat_hash_set<std::string> m_processed;
     file_scan m_scan;
+    chunk_scanner m_scanner; // the text of the document being read
     email_batch m_batch;
     std::size_t m_file_start = 0; // where the pending addresses of the file being read begin
     std::int32_t m_files_read = 0;

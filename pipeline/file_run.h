@@ -8,6 +8,7 @@
 #include <vector>
 
 class chunk_reader;
+class document_reader;
 class list_box;
 
 // The extraction from files: lists the files of every entry, reads each once in chunks,
@@ -47,6 +48,9 @@ struct file_run_options {
     std::function<std::chrono::steady_clock::time_point()> clock;
     // What reads the files; nullptr for POSIX reads (file_reader).
     chunk_reader* reader = nullptr;
+    // What reads the text inside documents, mail and archives; nullptr to read every file
+    // as its bytes. When set, it reads every file of the run in place of reader.
+    document_reader* documents = nullptr;
 };
 
 struct file_run_result {

@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libabsl-dev
+    libpoppler-cpp-dev libarchive-dev libgmime-3.0-dev
     libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils desktop-file-utils
     dbus at-spi2-core python3-pyatspi
+    dpkg-dev lintian appstream man-db
 )
 
 missing=()

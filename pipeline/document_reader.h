@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where a reader hands the text a person sees in a file, piece by piece in reading order:
+// UTF-8, or the raw bytes of a file that is read as bytes. Between two parts (pages,
+// paragraphs, cells, members of an archive, parts of a mail) a reader puts a line break,
+// so that no address runs from one part into the next.
+class text_sink {
+public:
+    virtual ~text_sink() = default;
+    // Takes the next piece; false when the reading is to end now (the program is ending).
+    virtual bool text(std::string_view piece) = 0;
+};
+
+// Reads a file as the text inside it, its kind recognised by its content; a file of no
+// kind it knows is read as its bytes.
+class document_reader {
+public:
+    virtual ~document_reader() = default;
+    enum class outcome {
+        read,       // the file was read, as far as it could be (a damaged part is skipped)
+        unreadable, // the file could not be opened; nothing was given to the sink
+        stopped,    // the sink asked to end
+    };
+    // Reads the file at path (raw path bytes) into sink.
+    virtual outcome read(const std::string& path, text_sink& sink) = 0;
+};
