@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <array>
 #include <map>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -36,119 +36,50 @@ bool holds_files(std::string_view type, std::string_view mount_point) {
     return !system_tree || is_under(mount_point, k_media_tree);
 }
 
-// The table writes space, tab, newline and backslash in a field as \040, \011, \012, \134.
-std::string unescape_octal(std::string_view field) {
-    const auto is_octal = [](char c) { return c >= '0' && c <= '7'; };
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && is_octal(field[i + 1]) && is_octal(field[i + 2]) &&
-            is_octal(field[i + 3])) {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
-            i += 3;
-            continue;
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-std::vector<std::string_view> split_fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
-            ++i;
-        }
-        if (i > start) {
-            fields.push_back(line.substr(start, i - start));
-        }
-    }
-    return fields;
-}
-
-// udev names the links in /dev/disk/by-label with \xHH for every byte it cannot keep.
-QString unescape_label(const QString& name) {
-    QByteArray bytes = QFile::encodeName(name);
-    QByteArray out;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x') {
-            bool ok = false;
-            const int value = bytes.mid(i + 2, 2).toInt(&ok, 16);
-            if (ok) {
-                out += static_cast<char>(value);
-                i += 3;
-                continue;
-            }
-        }
-        out += bytes[i];
-    }
-    return QString::fromUtf8(out);
-}
-
-std::map<QString, QString> labels_by_device() {
-    std::map<QString, QString> labels;
-    const QFileInfoList links =
-        QDir(QStringLiteral("/dev/disk/by-label")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo& link : links) {
-        labels[link.canonicalFilePath()] = unescape_label(link.fileName());
-    }
-    return labels;
-}
-
 // What a drive's text shows after its mount point: " [label]", or "" without a label.
 QString label_suffix(const drive_entry& drive) {
     return drive.label.isEmpty() ? QString() : QStringLiteral(" [") + drive.label + u']';
 }
 
+std::string_view view_of(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
 } // namespace
 
-std::vector<drive_entry> parse_mount_table(std::string_view table) {
-    std::map<std::string, std::string> devices; // mount point -> device; sorted by mount point
-    while (!table.empty()) {
-        const std::size_t end = table.find('\n');
-        const std::string_view line = table.substr(0, end);
-        table = end == std::string_view::npos ? std::string_view() : table.substr(end + 1);
-        const std::vector<std::string_view> fields = split_fields(line);
-        if (fields.size() < 3) {
+std::vector<drive_entry> drives_among(const std::vector<mounted_volume>& volumes) {
+    // Keyed by the mount point's bytes, so that the drives come in the order of the names
+    // as the file system holds them.
+    std::map<QByteArray, drive_entry> drives_by_point;
+    for (const mounted_volume& volume : volumes) {
+        const QByteArray mount_point = QFile::encodeName(volume.mount_point);
+        const QByteArray type = volume.fs_type.toUtf8();
+        if (!mount_point.startsWith('/') || !holds_files(view_of(type), view_of(mount_point))) {
             continue;
         }
-        const std::string mount_point = unescape_octal(fields[1]);
-        if (!mount_point.starts_with('/') || !holds_files(fields[2], mount_point)) {
-            continue;
-        }
-        devices[mount_point] = unescape_octal(fields[0]);
+        // A later mount on the same point hides the earlier one.
+        drives_by_point[mount_point] = {volume.mount_point, volume.device, volume.label};
     }
-    devices.try_emplace("/", std::string());
+    drives_by_point.try_emplace(QByteArrayLiteral("/"), drive_entry{QStringLiteral("/"), QString(), QString()});
     std::vector<drive_entry> drives;
-    drives.reserve(devices.size());
-    for (const auto& [mount_point, device] : devices) {
-        drives.push_back({QFile::decodeName(mount_point.c_str()), QFile::decodeName(device.c_str()), QString()});
+    drives.reserve(drives_by_point.size());
+    for (auto& [mount_point, drive] : drives_by_point) {
+        drives.push_back(std::move(drive));
     }
     return drives;
 }
 
+std::vector<mounted_volume> mounted_volumes() {
+    std::vector<mounted_volume> volumes;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        volumes.push_back({volume.rootPath(), QFile::decodeName(volume.device()),
+                           QString::fromUtf8(volume.fileSystemType()), volume.name()});
+    }
+    return volumes;
+}
+
 std::vector<drive_entry> system_drives() {
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    QByteArray table;
-    if (mounts.open(QIODevice::ReadOnly)) {
-        table = mounts.readAll();
-    }
-    std::vector<drive_entry> drives = parse_mount_table(std::string_view(table.constData(), table.size()));
-    const std::map<QString, QString> labels = labels_by_device();
-    for (drive_entry& drive : drives) {
-        if (drive.device.startsWith(u'/')) {
-            const auto found = labels.find(QFileInfo(drive.device).canonicalFilePath());
-            if (found != labels.end()) {
-                drive.label = found->second;
-            }
-        }
-    }
-    return drives;
+    return drives_among(mounted_volumes());
 }
 
 QString drive_text(const drive_entry& drive) {

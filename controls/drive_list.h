@@ -3,21 +3,32 @@
 #include <QComboBox>
 #include <QString>
 
-#include <string_view>
 #include <vector>
 
 // What stands for a drive on Linux: a mounted file system that holds files.
 struct drive_entry {
     QString mount_point; // full path, "/" for the root file system
-    QString device;      // as the mount table names it, e.g. "/dev/sda1"
+    QString device;      // as the system names it, e.g. "/dev/sda1"
     QString label;       // the file system's label; "" when it has none
 };
 
-// The drives of a mount table in /proc/self/mounts format: disk, network and overlay file
+// A mounted file system as the system reports it (QStorageInfo on this machine, a table
+// in the tests).
+struct mounted_volume {
+    QString mount_point;
+    QString device;
+    QString fs_type; // e.g. "ext4", "nfs4", "fuse.sshfs"
+    QString label;   // "" when it has none
+};
+
+// The drives among volumes (listed in their order of mounting): disk, network and overlay file
 // systems, none below /proc, /sys, /dev or /run (but /run/media, where removable media
 // go), one per mount point (the last mount wins, as it hides the earlier), sorted by
 // mount point; "/" is always one.
-std::vector<drive_entry> parse_mount_table(std::string_view table);
+std::vector<drive_entry> drives_among(const std::vector<mounted_volume>& volumes);
+
+// The volumes this machine has mounted, in their order of mounting.
+std::vector<mounted_volume> mounted_volumes();
 
 // The drives of this machine, with their labels.
 std::vector<drive_entry> system_drives();

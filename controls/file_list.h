@@ -27,7 +27,8 @@ public:
 
     // Lists the files of folder; none when it cannot be read.
     void set_path(const QString& folder);
-    // The folder last listed.
+    // The folder last listed. Kept only because the design names it; the Files & File Types
+    // dialog reads its folder from its path box (tbp) instead.
     QString path() const { return m_path; }
     // The names listed, in order.
     QStringList names() const;

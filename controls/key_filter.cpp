@@ -11,8 +11,6 @@ bool g_block_key = false;
 
 namespace {
 
-constexpr Qt::KeyboardModifiers k_state_keys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-
 bool is_letter_key(int key) {
     return key >= Qt::Key_A && key <= Qt::Key_Z;
 }

@@ -3,12 +3,20 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
+using volume_table = std::vector<mounted_volume>;
+Q_DECLARE_METATYPE(volume_table)
+
 class test_drive_list : public QObject {
     Q_OBJECT
 
 private slots:
-    void parse_data();
-    void parse();
+    void drives_among_data();
+    void drives_among();
+    void machine_drives_start_with_the_root();
+    void text_data();
+    void text();
     void match_data();
     void match();
     void starts_on_working_folder_drive();
@@ -16,50 +24,96 @@ private slots:
     void drive_folder_and_root_of();
 };
 
-void test_drive_list::parse_data() {
-    QTest::addColumn<QByteArray>("table");
+void test_drive_list::drives_among_data() {
+    QTest::addColumn<volume_table>("volumes");
     QTest::addColumn<QStringList>("mount_points");
     QTest::addColumn<QStringList>("devices");
-    QTest::newRow("root and kernel file systems")
-        << QByteArray("proc /proc proc rw 0 0\nsysfs /sys sysfs rw 0 0\n/dev/vda / ext4 rw 0 0\n"
-                      "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\ntmpfs /dev/shm tmpfs rw 0 0\n")
-        << QStringList{"/"} << QStringList{"/dev/vda"};
-    QTest::newRow("root added to an empty table") << QByteArray() << QStringList{"/"} << QStringList{""};
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("root and kernel file systems") << volume_table{{"/proc", "proc", "proc", ""},
+                                                                  {"/sys", "sysfs", "sysfs", ""},
+                                                                  {"/", "/dev/vda", "ext4", ""},
+                                                                  {"/sys/fs/cgroup", "cgroup2", "cgroup2", ""},
+                                                                  {"/dev/shm", "tmpfs", "tmpfs", ""}}
+                                                  << QStringList{"/"} << QStringList{"/dev/vda"} << QStringList{""};
+    QTest::newRow("root added when no volume is mounted")
+        << volume_table{} << QStringList{"/"} << QStringList{""} << QStringList{""};
     QTest::newRow("sorted by mount point")
-        << QByteArray("/dev/b /mnt/b xfs rw 0 0\n/dev/h /home btrfs rw 0 0\n/dev/r / ext4 rw 0 0\n")
-        << QStringList{"/", "/home", "/mnt/b"} << QStringList{"/dev/r", "/dev/h", "/dev/b"};
-    QTest::newRow("escaped space and backslash in a mount point")
-        << QByteArray("/dev/sdb1 /media/My\\040Disk vfat rw 0 0\n/dev/sdc1 /media/a\\134b exfat rw 0 0\n")
-        << QStringList{"/", "/media/My Disk", "/media/a\\b"} << QStringList{"", "/dev/sdb1", "/dev/sdc1"};
+        << volume_table{{"/mnt/b", "/dev/b", "xfs", ""}, {"/home", "/dev/h", "btrfs", ""}, {"/", "/dev/r", "ext4", ""}}
+        << QStringList{"/", "/home", "/mnt/b"} << QStringList{"/dev/r", "/dev/h", "/dev/b"} << QStringList{"", "", ""};
+    // U+FF21 comes after U+1F600 in UTF-16 but before it in the bytes of the file name.
+    QTest::newRow("sorted by the bytes of the mount point")
+        << volume_table{{QString::fromUtf8("/mnt/\xf0\x9f\x98\x80"), "/dev/e", "vfat", ""},
+                        {QString::fromUtf8("/mnt/\xef\xbc\xa1"), "/dev/a", "vfat", ""}}
+        << QStringList{"/", QString::fromUtf8("/mnt/\xef\xbc\xa1"), QString::fromUtf8("/mnt/\xf0\x9f\x98\x80")}
+        << QStringList{"", "/dev/a", "/dev/e"} << QStringList{"", "", ""};
     QTest::newRow("the last mount on a point hides the earlier")
-        << QByteArray("/dev/sda1 /mnt ext4 rw 0 0\n/dev/sdb1 /mnt ntfs3 rw 0 0\n") << QStringList{"/", "/mnt"}
-        << QStringList{"", "/dev/sdb1"};
+        << volume_table{{"/mnt", "/dev/sda1", "ext4", "Old"}, {"/mnt", "/dev/sdb1", "ntfs3", "New"}}
+        << QStringList{"/", "/mnt"} << QStringList{"", "/dev/sdb1"} << QStringList{"", "New"};
+    QTest::newRow("labels go with their drives")
+        << volume_table{{"/home", "/dev/sda2", "btrfs", "Data"}, {"/", "/dev/sda1", "ext4", "Root disk"}}
+        << QStringList{"/", "/home"} << QStringList{"/dev/sda1", "/dev/sda2"} << QStringList{"Root disk", "Data"};
     QTest::newRow("removable media under /run/media kept, the rest of /run not")
-        << QByteArray("/dev/sdb1 /run/media/u/USB vfat rw 0 0\n/dev/sdc1 /run/other ext4 rw 0 0\n"
-                      "tmpfs /run/user/1000 tmpfs rw 0 0\n")
-        << QStringList{"/", "/run/media/u/USB"} << QStringList{"", "/dev/sdb1"};
+        << volume_table{{"/run/media/u/USB", "/dev/sdb1", "vfat", "USB"},
+                        {"/run/other", "/dev/sdc1", "ext4", ""},
+                        {"/run/user/1000", "tmpfs", "tmpfs", ""}}
+        << QStringList{"/", "/run/media/u/USB"} << QStringList{"", "/dev/sdb1"} << QStringList{"", "USB"};
     QTest::newRow("network and overlay kept, snap images and tmpfs not")
-        << QByteArray("srv:/x /net/x nfs4 rw 0 0\noverlay / overlay rw 0 0\n/dev/loop0 /snap/core/1 squashfs ro 0 0\n"
-                      "tmpfs /tmp tmpfs rw 0 0\n")
-        << QStringList{"/", "/net/x"} << QStringList{"overlay", "srv:/x"};
-    QTest::newRow("short and empty lines skipped") << QByteArray("garbage\n\n/dev/sda1\n   \n/dev/sda2 /data ext4\n")
-                                                   << QStringList{"/", "/data"} << QStringList{"", "/dev/sda2"};
+        << volume_table{{"/net/x", "srv:/x", "nfs4", ""},
+                        {"/", "overlay", "overlay", ""},
+                        {"/snap/core/1", "/dev/loop0", "squashfs", ""},
+                        {"/tmp", "tmpfs", "tmpfs", ""}}
+        << QStringList{"/", "/net/x"} << QStringList{"overlay", "srv:/x"} << QStringList{"", ""};
+    QTest::newRow("mount point that is no absolute path skipped")
+        << volume_table{{"data", "/dev/sda2", "ext4", ""}, {"", "/dev/sda3", "ext4", ""}} << QStringList{"/"}
+        << QStringList{""} << QStringList{""};
 }
 
-void test_drive_list::parse() {
-    QFETCH(QByteArray, table);
+void test_drive_list::drives_among() {
+    QFETCH(volume_table, volumes);
     QFETCH(QStringList, mount_points);
     QFETCH(QStringList, devices);
-    const std::vector<drive_entry> drives = parse_mount_table(std::string_view(table.constData(), table.size()));
+    QFETCH(QStringList, labels);
     QStringList got_points;
     QStringList got_devices;
-    for (const drive_entry& d : drives) {
+    QStringList got_labels;
+    for (const drive_entry& d : ::drives_among(volumes)) {
         got_points.append(d.mount_point);
         got_devices.append(d.device);
-        QVERIFY(d.label.isEmpty());
+        got_labels.append(d.label);
     }
     QCOMPARE(got_points, mount_points);
     QCOMPARE(got_devices, devices);
+    QCOMPARE(got_labels, labels);
+}
+
+void test_drive_list::machine_drives_start_with_the_root() {
+    const volume_table volumes = mounted_volumes();
+    QVERIFY(std::any_of(volumes.begin(), volumes.end(), [](const mounted_volume& v) { return v.mount_point == "/"; }));
+    const std::vector<drive_entry> drives = system_drives();
+    QVERIFY(!drives.empty());
+    QCOMPARE(drives.front().mount_point, QStringLiteral("/"));
+}
+
+void test_drive_list::text_data() {
+    QTest::addColumn<QString>("mount_point");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("root without label") << "/"
+                                        << ""
+                                        << "/";
+    QTest::newRow("label after the mount point") << "/home"
+                                                 << "Data"
+                                                 << "/home [Data]";
+    QTest::newRow("mount point and label holding spaces") << "/mnt/a b"
+                                                          << "My Disk"
+                                                          << "/mnt/a b [My Disk]";
+}
+
+void test_drive_list::text() {
+    QFETCH(QString, mount_point);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QCOMPARE(drive_text({mount_point, "/dev/x", label}), text);
 }
 
 namespace {

@@ -92,6 +92,8 @@ private slots:
     void names_and_focus_order();
     void resize_table_data();
     void resize_table();
+    void opens_at_the_design_size();
+    void resize_applies_to_the_controls();
 
 private:
     opened open();
@@ -462,6 +464,28 @@ void test_files_form::resize_table() {
     QFETCH(float, inner_height);
     QFETCH(files_layout, expected);
     QCOMPARE(describe(resize_files(files_design_layout(), inner_width, inner_height)), describe(expected));
+}
+
+void test_files_form::opens_at_the_design_size() {
+    const opened o = open();
+    const auto px = [&](double twips) { return qRound(twips * o.form->logicalDpiY() / 1440.0); };
+    QCOMPARE(o.form->size(), QSize(px(6705), px(7560)));
+    QCOMPARE(o.tbp->geometry(), QRect(px(120), px(120), px(6465), px(375)));
+}
+
+void test_files_form::resize_applies_to_the_controls() {
+    const opened o = open();
+    o.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(o.form.get()));
+    o.form->resize(600, 700);
+    const int margin = qRound(120.0 * o.form->logicalDpiY() / 1440.0);
+    QVERIFY(qAbs(o.tbp->geometry().right() + 1 - (600 - margin)) <= 1);
+    const QGroupBox* frame2 = o.form->findChild<QGroupBox*>("Frame2");
+    const QGroupBox* frame3 = o.form->findChild<QGroupBox*>("Frame3");
+    QVERIFY(qAbs(frame2->geometry().right() + 1 - (600 - margin)) <= 1);
+    QVERIFY(qAbs(frame3->geometry().bottom() + 1 - (700 - margin)) <= 1);
+    QCOMPARE(o.cbo->x(), o.cbc->x());
+    QVERIFY(o.cbo->geometry().bottom() < o.cbc->y());
 }
 
 QTEST_MAIN(test_files_form)

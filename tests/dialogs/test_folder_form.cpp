@@ -57,6 +57,7 @@ private slots:
     void resize_table_data();
     void resize_table();
     void resize_applies_to_the_controls();
+    void opens_at_the_design_size();
 
 private:
     opened open(settings_store& store, bool machine_drives = false);
@@ -340,6 +341,14 @@ void test_folder_form::resize_applies_to_the_controls() {
     o.form->resize(20, 20);
     QCOMPARE(o.dir1->height(), dir1_height);
     QVERIFY(qAbs(o.cbo->y() - (o.dir1->geometry().bottom() + 1 + margin)) <= 1);
+}
+
+void test_folder_form::opens_at_the_design_size() {
+    const opened o = open(m_store);
+    const auto px = [&](double twips) { return qRound(twips * o.form->logicalDpiY() / 1440.0); };
+    QCOMPARE(o.form->size(), QSize(px(3750), px(4875)));
+    QCOMPARE(o.dir1->x(), px(120));
+    QCOMPARE(o.cbc->x() + o.cbc->width(), px(3750 - 120));
 }
 
 QTEST_MAIN(test_folder_form)

@@ -6,12 +6,11 @@
 #include "services/source_fields.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
-files_form::files_form(modal_ui& ui, QWidget* owner) : QDialog(owner), m_ui(ui) {
+files_form::files_form(modal_ui& ui, QWidget* owner) : dialog_frame(owner), m_ui(ui) {
     create_controls();
     set_names();
     wire();
@@ -85,8 +84,7 @@ void files_form::lay_out() {
     }
     m_tbp->setFocus();
     m_file1->setGeometry(to_px(1920), to_px(6960), to_px(1695), to_px(285));
-    resize(to_px(k_files_inner_width), to_px(k_files_inner_height));
-    form_resize();
+    open_at(k_files_inner);
 }
 
 void files_form::form_load() {
@@ -168,29 +166,8 @@ void files_form::cbc_click() {
     reject();
 }
 
-void files_form::keyPressEvent(QKeyEvent* event) {
-    // Esc has no meaning for the whole dialog: only the buttons and the frame close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void files_form::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    form_resize();
-}
-
 void files_form::form_resize() {
     m_layout = resize_files(m_layout, to_twips(width()), to_twips(height()));
-    apply_layout();
-}
-
-void files_form::apply_layout() {
-    const auto place = [this](QWidget* control, const files_rect& r) {
-        control->setGeometry(to_px(r.left), to_px(r.top), to_px(r.width), to_px(r.height));
-    };
     place(m_tbp, m_layout.tbp);
     place(m_frame1, m_layout.frame1);
     place(m_list1, m_layout.list1);
@@ -205,12 +182,4 @@ void files_form::apply_layout() {
     place(m_cbr, m_layout.cbr);
     place(m_cbo, m_layout.cbo);
     place(m_cbc, m_layout.cbc);
-}
-
-int files_form::to_px(float twips) const {
-    return twips_to_px(twips, logicalDpiY());
-}
-
-float files_form::to_twips(int px) const {
-    return px_to_twips<float>(px, logicalDpiY());
 }

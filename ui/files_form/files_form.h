@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ui/files_form/files_layout.h"
-
-#include <QDialog>
+#include "ui/shared/dialog_frame.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -15,7 +14,7 @@ class modal_ui;
 // g_folder_path and lets the user gather file names and types into the selection list,
 // which starts with the entries of g_patterns_text. It answers in g_selected_patterns:
 // the selection list as a joined list on OK, "" on Cancel, nothing when closed by its frame.
-class files_form final : public QDialog {
+class files_form final : public dialog_frame {
     Q_OBJECT
 
 public:
@@ -26,24 +25,24 @@ public:
     // False when the load found no folder to show: the dialog has closed and must not be shown.
     bool loaded() const { return m_loaded; }
 
-    // True when one entry of the joined list a equals b.
+    // True when one entry of the joined list a equals b. Kept only because the design names
+    // it; nothing in the program calls it: adding to the selection list goes through
+    // entries_to_add() (services/source_fields.h), which does its own matching.
     bool found(const QString& a, const QString& b) const;
-    // True when one entry of c equals s.
+    // True when one entry of c equals s. Kept only because the design names it; the program
+    // uses entries_to_add() instead, which leaves out what the selection list already holds.
     bool repeated(const QListWidget& c, const QString& s) const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
+    // Run by dialog_frame on every change of size.
+    void form_resize() override;
+
     void create_controls();
     void set_names();
     void wire();
     void lay_out();
-    void apply_layout();
 
     void form_load();
-    void form_resize();
     void list3_click();
     void tbt_return_pressed();
     void cbs_click();
@@ -54,9 +53,6 @@ private:
 
     void fill_list1(const QString& pattern_path);
     void add_selected(const QListWidget& from);
-
-    int to_px(float twips) const;
-    float to_twips(int px) const;
 
     modal_ui& m_ui;
     bool m_loaded = false;

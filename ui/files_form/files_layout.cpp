@@ -69,11 +69,7 @@ files_layout files_design_layout() {
 }
 
 files_layout resize_files(files_layout l, float inner_width, float inner_height) {
-    l.tbp.top = 120;
-    l.tbp.left = 120;
-    set_size(l.tbp.width, inner_width - 240);
-    l.frame1.top = l.tbp.top + l.tbp.height + 120;
-    l.frame1.left = 120;
+    place_top_and_next(l.tbp, l.frame1, inner_width);
     // w and h: the size of each of the four frames, two rows of two cells.
     const float w = (l.tbp.width - 120) / 2;
     const float h = (inner_height - l.tbp.height - 480) / 2;

@@ -26,13 +26,10 @@ struct files_layout {
     friend bool operator==(const files_layout&, const files_layout&) = default;
 };
 
-inline constexpr float k_files_inner_width = 6705;
-inline constexpr float k_files_inner_height = 7560;
-
-// The controls where the dialog was designed.
+// The inner size the dialog opens with, and where its controls were designed for it.
+inline constexpr twips_size<float> k_files_inner{6705, 7560};
 files_layout files_design_layout();
 
-// The 46 assignments of the dialog's Resize, in order. An assignment of a negative
-// width or height is skipped (the value of previous stays, and later rows read it).
-// The heights of the two text boxes and the button sizes are only read.
+// The 46 assignments of the dialog's Resize, in order, each size through set_size. The
+// heights of the two text boxes and the button sizes are only read.
 files_layout resize_files(files_layout previous, float inner_width, float inner_height);

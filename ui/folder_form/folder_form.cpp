@@ -6,7 +6,6 @@
 #include "services/source_fields.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -21,7 +20,7 @@ const QString k_default_drive = QStringLiteral("C:");
 } // namespace
 
 folder_form::folder_form(settings_store& settings, QWidget* owner, std::optional<std::vector<drive_entry>> drives)
-    : QDialog(owner), m_settings(settings) {
+    : dialog_frame(owner), m_settings(settings) {
     create_controls(std::move(drives));
     set_names();
     wire();
@@ -72,8 +71,7 @@ void folder_form::lay_out() {
     m_drive1->setFocus();
     // The drive list's height is the control's own.
     m_layout.drive1.height = to_twips(m_drive1->sizeHint().height());
-    resize(to_px(k_folder_inner_width), to_px(k_folder_inner_height));
-    form_resize();
+    open_at(k_folder_inner);
 }
 
 void folder_form::form_load() {
@@ -111,39 +109,10 @@ void folder_form::cbc_click() {
     reject();
 }
 
-void folder_form::keyPressEvent(QKeyEvent* event) {
-    // Esc has no meaning for the whole dialog: only the buttons and the frame close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void folder_form::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    form_resize();
-}
-
 void folder_form::form_resize() {
     m_layout = resize_folder(m_layout, to_twips(width()), to_twips(height()));
-    apply_layout();
-}
-
-void folder_form::apply_layout() {
-    const auto place = [this](QWidget* control, const folder_rect& r) {
-        control->setGeometry(to_px(r.left), to_px(r.top), to_px(r.width), to_px(r.height));
-    };
     place(m_drive1, m_layout.drive1);
     place(m_dir1, m_layout.dir1);
     place(m_cbo, m_layout.cbo);
     place(m_cbc, m_layout.cbc);
-}
-
-int folder_form::to_px(float twips) const {
-    return twips_to_px(twips, logicalDpiY());
-}
-
-float folder_form::to_twips(int px) const {
-    return px_to_twips<float>(px, logicalDpiY());
 }

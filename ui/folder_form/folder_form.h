@@ -2,8 +2,7 @@
 
 #include "controls/drive_list.h"
 #include "ui/folder_form/folder_layout.h"
-
-#include <QDialog>
+#include "ui/shared/dialog_frame.h"
 
 #include <optional>
 #include <vector>
@@ -15,7 +14,7 @@ class settings_store;
 // The Choose Folder dialog: a drive list, a folder list, OK and Cancel. It opens on the
 // drive and folder remembered in the settings and answers in g_folder_path: the chosen
 // folder on OK, "" on Cancel, nothing when closed by its frame.
-class folder_form final : public QDialog {
+class folder_form final : public dialog_frame {
     Q_OBJECT
 
 public:
@@ -24,25 +23,19 @@ public:
                          std::optional<std::vector<drive_entry>> drives = std::nullopt);
     ~folder_form() override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
+    // Run by dialog_frame on every change of size.
+    void form_resize() override;
+
     void create_controls(std::optional<std::vector<drive_entry>> drives);
     void set_names();
     void wire();
     void lay_out();
-    void apply_layout();
 
     void form_load();
-    void form_resize();
     void drive1_change();
     void cbo_click();
     void cbc_click();
-
-    int to_px(float twips) const;
-    float to_twips(int px) const;
 
     settings_store& m_settings;
     drive_list* m_drive1 = nullptr;

@@ -10,11 +10,7 @@ folder_layout folder_design_layout() {
 }
 
 folder_layout resize_folder(folder_layout l, float inner_width, float inner_height) {
-    l.drive1.top = 120;
-    l.drive1.left = 120;
-    set_size(l.drive1.width, inner_width - 240);
-    l.dir1.top = l.drive1.top + l.drive1.height + 120;
-    l.dir1.left = 120;
+    place_top_and_next(l.drive1, l.dir1, inner_width);
     set_size(l.dir1.width, l.drive1.width);
     set_size(l.dir1.height, inner_height - l.drive1.top - l.drive1.height - l.cbo.height - l.cbc.height - 480);
     l.cbo.top = l.dir1.top + l.dir1.height + 120;

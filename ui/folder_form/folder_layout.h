@@ -15,13 +15,10 @@ struct folder_layout {
     friend bool operator==(const folder_layout&, const folder_layout&) = default;
 };
 
-inline constexpr float k_folder_inner_width = 3750;
-inline constexpr float k_folder_inner_height = 4875;
-
-// The controls where the dialog was designed.
+// The inner size the dialog opens with, and where its controls were designed for it.
+inline constexpr twips_size<float> k_folder_inner{3750, 4875};
 folder_layout folder_design_layout();
 
-// The eleven assignments of the dialog's Resize, in order. An assignment of a negative
-// width or height is skipped (the value of previous stays, and later rows read it).
+// The eleven assignments of the dialog's Resize, in order, each size through set_size.
 // The drive list's height and the button sizes are only read.
 folder_layout resize_folder(folder_layout previous, float inner_width, float inner_height);

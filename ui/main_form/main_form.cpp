@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr Qt::KeyboardModifiers k_state_keys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 constexpr std::array<int, 5> k_sizes{8, 10, 12, 14, 16};
 
 // The fonts the window was designed with; where "MS Sans Serif" is missing the

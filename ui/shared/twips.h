@@ -17,6 +17,12 @@ template <class T> struct twips_box {
     friend bool operator==(const twips_box&, const twips_box&) = default;
 };
 
+// A width and a height in twips.
+template <class T> struct twips_size {
+    T width = 0;
+    T height = 0;
+};
+
 // Whole pixels for a length in twips at dpi dots per inch, worked out in the arithmetic
 // of T (the dialogs' layouts are single precision).
 template <class T> int twips_to_px(T twips, int dpi) {
@@ -34,4 +40,14 @@ template <class T> void set_size(T& size, T value) {
     if (value >= 0) {
         size = value;
     }
+}
+
+// The first rows of both dialogs' Resize: top goes across the top of the inner area, 120
+// twips in from each side, and next 120 twips below it at the left edge.
+template <class T> void place_top_and_next(twips_box<T>& top, twips_box<T>& next, T inner_width) {
+    top.top = 120;
+    top.left = 120;
+    set_size(top.width, inner_width - 240);
+    next.top = top.top + top.height + 120;
+    next.left = 120;
 }
