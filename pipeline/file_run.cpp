@@ -1,9 +1,9 @@
 #include "pipeline/file_run.h"
 
 #include "core/address_list.h"
+#include "core/chunk_scanner.h"
 #include "core/email_batch.h"
 #include "fs/dir_listing.h"
-#include "core/chunk_scanner.h"
 #include "fs/file_reader.h"
 #include "pipeline/document_reader.h"
 #include "pipeline/file_listing.h"
@@ -86,7 +86,11 @@ private:
     // stopped the run during the walk.
     bool list_entry(const std::string& entry, std::vector<std::string>& paths) {
         g_matched_files.assign(1, std::string());
-        return list_in(m_host.folder(), m_host.sub_folders(), entry, paths);
+        // The folder first, then the box: the window's answers are read in the order the
+        // user would see them change, which the order of two arguments does not fix.
+        const std::string folder = m_host.folder();
+        const bool sub_folders = m_host.sub_folders();
+        return list_in(folder, sub_folders, entry, paths);
     }
 
     bool list_in(const std::string& folder, bool sub_folders, const std::string& entry,

@@ -2,6 +2,7 @@
 #include "core/module1.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/oracle.h"
+#include "tests/support/fake_list_box.h"
 
 #include <QTest>
 
@@ -11,33 +12,6 @@
 using core_test::describe;
 
 namespace {
-
-// Stands in for the text box: keeps its text and every call made to it.
-class recording_box final : public list_box {
-public:
-    struct call {
-        bool append;
-        std::string text;
-    };
-    void set_text(std::string_view text) override {
-        m_text.assign(text);
-        m_calls.push_back({false, std::string(text)});
-    }
-    void append_text(std::string_view text) override {
-        m_text.append(text);
-        m_calls.push_back({true, std::string(text)});
-    }
-    const std::string& text() const { return m_text; }
-    const std::vector<call>& calls() const { return m_calls; }
-    void clear() {
-        m_text.clear();
-        m_calls.clear();
-    }
-
-private:
-    std::string m_text;
-    std::vector<call> m_calls;
-};
 
 struct run_counts {
     std::int32_t found = 0;
@@ -77,7 +51,7 @@ private:
         return c;
     }
 
-    recording_box m_box;
+    fake_list_box m_box;
 };
 
 void test_address_list::init() {

@@ -3,13 +3,16 @@
 #include "fs/file_reader.h"
 #include "pipeline/file_listing.h"
 #include "pipeline/file_run.h"
-#include "services/source_fields.h"
-#include "tree_util.h"
+#include "tests/support/fake_list_box.h"
+#include "tests/support/temp_tree.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -17,11 +20,10 @@
 #include <random>
 #include <unordered_set>
 
-using namespace tree_util;
+using namespace temp_tree;
 using strings = std::vector<std::string>;
 
 Q_DECLARE_METATYPE(strings)
-Q_DECLARE_METATYPE(std::optional<strings>)
 
 using namespace std::chrono_literals;
 
@@ -115,18 +117,6 @@ private:
 
 using chunks = std::vector<scripted_reader::chunk>;
 
-// Records what the merges write to the list text box.
-class text_box final : public list_box {
-public:
-    void set_text(std::string_view t) override { text = t; }
-    void append_text(std::string_view t) override { text += t; }
-    std::string text;
-};
-
-std::string temp_path(const QTemporaryDir& dir) {
-    return QFile::encodeName(dir.path()).toStdString();
-}
-
 strings first_seen(const strings& all) {
     strings out;
     std::unordered_set<std::string> seen;
@@ -153,8 +143,6 @@ class test_file_run : public QObject {
 
 private slots:
     void init();
-    void entries_of_the_selection_text_data();
-    void entries_of_the_selection_text();
     void file_matched_twice_is_read_once_data();
     void file_matched_twice_is_read_once();
     void files_are_merged_in_listing_order();
@@ -176,34 +164,12 @@ private slots:
     void progress_shown_at_most_every_interval();
 
 private:
-    text_box m_box;
+    fake_list_box m_box;
 };
 
 void test_file_run::init() {
     reset_list();
-    m_box.text.clear();
-}
-
-void test_file_run::entries_of_the_selection_text_data() {
-    QTest::addColumn<QString>("tf");
-    QTest::addColumn<std::optional<strings>>("entries");
-    QTest::newRow("empty text") << QString() << std::optional<strings>();
-    QTest::newRow("one character") << QStringLiteral("a") << std::optional<strings>();
-    QTest::newRow("two characters give no entry") << QStringLiteral(", ") << std::optional<strings>(strings{});
-    QTest::newRow("one entry") << QStringLiteral("*.*, ") << std::optional<strings>(strings{"*.*"});
-    QTest::newRow("three entries") << QStringLiteral("*.txt, a.doc, *.*, ")
-                                   << std::optional<strings>(strings{"*.txt", "a.doc", "*.*"});
-    QTest::newRow("last two characters dropped whatever they are")
-        << QStringLiteral("a.txt, b.txt") << std::optional<strings>(strings{"a.txt", "b.t"});
-    QTest::newRow("empty pieces kept") << QStringLiteral(", , ") << std::optional<strings>(strings{"", ""});
-    QTest::newRow("non-ASCII entry as path bytes")
-        << QStringLiteral("caf\u00e9.txt, ") << std::optional<strings>(strings{"caf\xc3\xa9.txt"});
-}
-
-void test_file_run::entries_of_the_selection_text() {
-    QFETCH(QString, tf);
-    QFETCH(std::optional<strings>, entries);
-    QCOMPARE(file_entries(tf), entries);
+    m_box.clear();
 }
 
 void test_file_run::file_matched_twice_is_read_once_data() {
@@ -233,7 +199,7 @@ void test_file_run::file_matched_twice_is_read_once() {
     QCOMPARE(r.added, 2);
     QVERIFY(!r.stopped);
     QCOMPARE(g_emails, (strings{"a@x.com", "b@y.org"}));
-    QCOMPARE(m_box.text, std::string("a@x.com\r\nb@y.org\r\n"));
+    QCOMPARE(m_box.text(), std::string("a@x.com\r\nb@y.org\r\n"));
     QCOMPARE(host.folder_reads, 3);
 }
 
@@ -367,7 +333,7 @@ void test_file_run::address_across_chunk_boundaries() {
     QVERIFY(whole.size() > 1000);
     QCOMPARE(r.found, static_cast<std::int32_t>(whole.size()));
     QCOMPARE(g_emails, first_seen(whole));
-    QCOMPARE(m_box.text, lines(first_seen(whole)));
+    QCOMPARE(m_box.text(), lines(first_seen(whole)));
 }
 
 // A folder chosen in the middle of a run reaches the run at its next entry.
@@ -489,7 +455,7 @@ void test_file_run::read_error_after_a_merge_in_the_file() {
     QCOMPARE(r.added, 4);
     QCOMPARE(g_total, 4);
     QCOMPARE(g_emails, (strings{"f1@x.com", "f2@x.com", "s1@x.com", "t1@x.com"}));
-    QCOMPARE(m_box.text, lines(g_emails));
+    QCOMPARE(m_box.text(), lines(g_emails));
 }
 
 void test_file_run::list_commands_from_the_pump_mid_file_data() {
@@ -528,7 +494,7 @@ void test_file_run::list_commands_from_the_pump_mid_file() {
         }
         if (sort) {
             replace_emails(module1::sort_emails(g_emails, 1));
-            m_box.text = lines(g_emails);
+            m_box.set_text(lines(g_emails));
         } else {
             new_list(m_box);
         }
@@ -540,7 +506,7 @@ void test_file_run::list_commands_from_the_pump_mid_file() {
     QCOMPARE(r.added, added);
     QCOMPARE(g_emails, emails);
     QCOMPARE(g_total, static_cast<std::int32_t>(emails.size()));
-    QCOMPARE(m_box.text, lines(emails));
+    QCOMPARE(m_box.text(), lines(emails));
 }
 
 void test_file_run::stop_in_the_middle_of_a_file_data() {

@@ -1,29 +1,15 @@
 #include "fs/dir_listing.h"
-#include "pipeline/event_pump.h"
 #include "pipeline/file_listing.h"
-#include "tree_util.h"
+#include "tests/support/fake_event_pump.h"
+#include "tests/support/temp_tree.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tree_util;
+using namespace temp_tree;
 using strings = std::vector<std::string>;
 
 Q_DECLARE_METATYPE(std::string)
-
-namespace {
-
-class counting_pump final : public event_pump {
-public:
-    void pump() override { ++calls; }
-    int calls = 0;
-};
-
-std::string temp_path(const QTemporaryDir& dir) {
-    return QFile::encodeName(dir.path()).toStdString();
-}
-
-} // namespace
 
 class test_listing : public QObject {
     Q_OBJECT
@@ -140,11 +126,11 @@ void test_listing::listing_of_missing_folder_is_empty() {
     QVERIFY(entries.files.empty());
 
     QCOMPARE(get_matched_files(missing + "/", "*.*"), strings{""});
-    counting_pump pump;
+    fake_event_pump pump;
     g_matched_files.assign(1, "");
     get_matched_files_r(missing, "*.*", pump);
     QCOMPARE(g_matched_files, strings{""});
-    QCOMPARE(pump.calls, 0);
+    QCOMPARE(pump.calls(), 0);
 }
 
 void test_listing::flat_listing_fills_shared_array() {
@@ -188,7 +174,7 @@ void test_listing::walk_order_is_depth_first_in_listing_order() {
             append(expected, {f + "/T/t"});
         }
     }
-    counting_pump pump;
+    fake_event_pump pump;
     g_matched_files.assign(1, "");
     get_matched_files_r(f, "*.*", pump);
     QCOMPARE(g_matched_files, expected);
@@ -243,11 +229,11 @@ void test_listing::walk_pumps_once_per_matching_file() {
     write_file(f + "/b/5.txt", "x");
     write_file(f + "/b/6.doc", "x");
 
-    counting_pump pump;
+    fake_event_pump pump;
     g_matched_files.assign(1, "");
     get_matched_files_r(f, "*.txt", pump);
     QCOMPARE(g_matched_files.size(), std::size_t{4});
-    QCOMPARE(pump.calls, 3);
+    QCOMPARE(pump.calls(), 3);
 }
 
 void test_listing::walk_appends_without_reset() {
@@ -257,7 +243,7 @@ void test_listing::walk_appends_without_reset() {
     make_dir(f + "/s");
     write_file(f + "/s/b.dat", "x");
 
-    counting_pump pump;
+    fake_event_pump pump;
     g_matched_files.assign(1, "");
     get_matched_files_r(f, "*.txt", pump);
     get_matched_files_r(f, "*.dat", pump);
@@ -271,7 +257,7 @@ void test_listing::walk_without_sub_folders_equals_flat_listing() {
         write_file(f + n, "x");
     }
     const strings flat = get_matched_files(f + "/", "*.txt");
-    counting_pump pump;
+    fake_event_pump pump;
     g_matched_files.assign(1, "");
     get_matched_files_r(f, "*.txt", pump);
     QCOMPARE(g_matched_files, flat);

@@ -2,6 +2,14 @@
 
 #include <QTest>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+using strings = std::vector<std::string>;
+
+Q_DECLARE_METATYPE(std::optional<strings>)
+
 class test_source_fields : public QObject {
     Q_OBJECT
 
@@ -20,6 +28,8 @@ private slots:
     void entries_to_add();
     void types_data();
     void types();
+    void entries_of_the_selection_text_data();
+    void entries_of_the_selection_text();
 };
 
 void test_source_fields::selection_found_data() {
@@ -186,6 +196,28 @@ void test_source_fields::types() {
     QFETCH(QStringList, names);
     QFETCH(QStringList, types);
     QCOMPARE(file_types(names), types);
+}
+
+void test_source_fields::entries_of_the_selection_text_data() {
+    QTest::addColumn<QString>("tf");
+    QTest::addColumn<std::optional<strings>>("entries");
+    QTest::newRow("empty text") << QString() << std::optional<strings>();
+    QTest::newRow("one character") << QStringLiteral("a") << std::optional<strings>();
+    QTest::newRow("two characters give no entry") << QStringLiteral(", ") << std::optional<strings>(strings{});
+    QTest::newRow("one entry") << QStringLiteral("*.*, ") << std::optional<strings>(strings{"*.*"});
+    QTest::newRow("three entries") << QStringLiteral("*.txt, a.doc, *.*, ")
+                                   << std::optional<strings>(strings{"*.txt", "a.doc", "*.*"});
+    QTest::newRow("last two characters dropped whatever they are")
+        << QStringLiteral("a.txt, b.txt") << std::optional<strings>(strings{"a.txt", "b.t"});
+    QTest::newRow("empty pieces kept") << QStringLiteral(", , ") << std::optional<strings>(strings{"", ""});
+    QTest::newRow("non-ASCII entry as path bytes")
+        << QStringLiteral("caf\u00e9.txt, ") << std::optional<strings>(strings{"caf\xc3\xa9.txt"});
+}
+
+void test_source_fields::entries_of_the_selection_text() {
+    QFETCH(QString, tf);
+    QFETCH(std::optional<strings>, entries);
+    QCOMPARE(file_entries(tf), entries);
 }
 
 QTEST_APPLESS_MAIN(test_source_fields)

@@ -5,6 +5,11 @@
 message_answer fake_modal_ui::show_message(QWidget*, const QString& text, const QString& title, message_icon icon,
                                            message_buttons buttons) {
     m_messages.push_back({text, title, icon, buttons});
+    if (on_message) {
+        // A copy: the call may show further boxes, which moves the record.
+        const shown_message shown = m_messages.back();
+        on_message(shown);
+    }
     if (m_message_answers.empty()) {
         QTest::qFail(qPrintable(QStringLiteral("unscripted message box \"%1\": %2").arg(title, text)), __FILE__,
                      __LINE__);

@@ -26,6 +26,9 @@ public:
     void answer_message(message_answer answer) { m_message_answers.push_back(answer); }
     // Answers for the save dialog, in order: a path, or std::nullopt for Cancel.
     void answer_save(std::optional<QString> path) { m_save_answers.push_back(std::move(path)); }
+    // Called as each message box is shown, before it is answered: the test sees the
+    // window as the user does while the box is in front of it.
+    std::function<void(const shown_message&)> on_message;
     // Actions for dialogs shown with run_dialog, in order. The action drives the
     // dialog (fills it, clicks its buttons, closes it); the result code the dialog
     // then holds is returned.

@@ -1,17 +1,17 @@
 #pragma once
 
-// Builds small folder trees for the listing and file-run tests and reads back the
-// order in which the file system lists a folder, since the program does not sort.
+// Builds small folder trees in temporary folders for the tests of the listings, the file
+// run and the source dialogs, and reads back the order in which the file system lists a
+// folder, since the program does not sort. Paths are raw bytes, as the program's are, so
+// names that are not valid UTF-8 can be made too.
 
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,73 +29,40 @@ template <> inline char* toString(const std::vector<std::string>& v) {
 }
 } // namespace QTest
 
-namespace tree_util {
+namespace temp_tree {
 
-inline void write_file(const std::string& path, std::string_view bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    QVERIFY2(f != nullptr, path.c_str());
-    if (!bytes.empty()) {
-        QCOMPARE(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    }
-    std::fclose(f);
-}
+// The folder's path as the program's raw bytes.
+std::string temp_path(const QTemporaryDir& dir);
 
-inline void make_dir(const std::string& path) {
-    QVERIFY2(::mkdir(path.c_str(), 0755) == 0, path.c_str());
-}
+// These fail the running test when the entry cannot be made.
+void write_file(const std::string& path, std::string_view bytes);
+void make_dir(const std::string& path);
+void make_fifo(const std::string& path);
+void make_link(const std::string& target, const std::string& path);
 
-inline void make_fifo(const std::string& path) {
-    QVERIFY2(::mkfifo(path.c_str(), 0644) == 0, path.c_str());
-}
-
-inline void make_link(const std::string& target, const std::string& path) {
-    QVERIFY2(::symlink(target.c_str(), path.c_str()) == 0, path.c_str());
-}
+// Builds entries below root: a path ending in "/" is a folder, any other a file holding
+// one byte; the folders on the way are made too. False when one cannot be made.
+bool make_tree(const QString& root, const QStringList& entries);
 
 // Removes a file whose name is not valid UTF-8, which QTemporaryDir, working on decoded
 // names, cannot remove.
 struct removed_at_end {
     explicit removed_at_end(std::string p) : path(std::move(p)) {}
-    ~removed_at_end() { ::unlink(path.c_str()); }
+    ~removed_at_end();
     removed_at_end(const removed_at_end&) = delete;
     removed_at_end& operator=(const removed_at_end&) = delete;
     std::string path;
 };
 
 // Every name of folder except "." and "..", in the order readdir gives them.
-inline std::vector<std::string> readdir_order(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (const dirent* e = readdir(d)) {
-            const std::string_view name = e->d_name;
-            if (name != "." && name != "..") {
-                names.emplace_back(name);
-            }
-        }
-        closedir(d);
-    }
-    return names;
-}
+std::vector<std::string> readdir_order(const std::string& folder);
 
 // names reordered as folder lists them.
-inline std::vector<std::string> in_listing_order(const std::string& folder, std::vector<std::string> names) {
-    const std::vector<std::string> order = readdir_order(folder);
-    auto rank = [&](const std::string& n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
-    std::sort(names.begin(), names.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
-    return names;
-}
+std::vector<std::string> in_listing_order(const std::string& folder, std::vector<std::string> names);
 
 // folder + "/" + each name.
-inline std::vector<std::string> paths_in(const std::string& folder, const std::vector<std::string>& names) {
-    std::vector<std::string> paths;
-    for (const std::string& n : names) {
-        paths.push_back(folder + "/" + n);
-    }
-    return paths;
-}
+std::vector<std::string> paths_in(const std::string& folder, const std::vector<std::string>& names);
 
-inline void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
+void append(std::vector<std::string>& to, const std::vector<std::string>& more);
 
-} // namespace tree_util
+} // namespace temp_tree

@@ -1,4 +1,4 @@
-#include "tests/main_form/form_fixture.h"
+#include "tests/support/main_form_fixture.h"
 #include "ui/main_form/te_list_box.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ void test_list_box::lines_survive_grouping_data() {
 
 void test_list_box::lines_survive_grouping() {
     QFETCH(QList<int>, merges);
-    form_fixture f;
+    main_form_fixture f;
     QVERIFY(f.show_active());
     QStringList expected;
     for (int n : merges) {
@@ -81,7 +81,7 @@ void test_list_box::triple_click_selects_one_line() {
     QFETCH(int, line);
     QFETCH(QString, third);
     QFETCH(bool, one_line);
-    form_fixture f;
+    main_form_fixture f;
     QVERIFY(f.show_active());
     QStringList all;
     for (int i = 0; i < 100; ++i) {

@@ -1,4 +1,4 @@
-#include "tests/main_form/form_fixture.h"
+#include "tests/support/main_form_fixture.h"
 
 #include "controls/key_filter.h"
 #include "ui/main_form/save_list.h"
@@ -32,26 +32,6 @@ QString box_state(QWidget* box) {
     }
     return QString();
 }
-
-// Shows nothing: at each message box it notes the box's text and what te holds at that moment.
-class box_watcher final : public modal_ui {
-public:
-    QPlainTextEdit* te = nullptr;
-    QStringList seen; // "<text>|<te>"
-
-    message_answer show_message(QWidget*, const QString& text, const QString&, message_icon, message_buttons) override {
-        seen << text + QLatin1Char('|') + te->toPlainText();
-        return message_answer::ok;
-    }
-    std::optional<QString> ask_save_path(QWidget*, const save_dialog_request&) override {
-        QTest::qFail("no save dialog expected", __FILE__, __LINE__);
-        return std::nullopt;
-    }
-    int run_dialog(QDialog&) override {
-        QTest::qFail("no dialog expected", __FILE__, __LINE__);
-        return QDialog::Rejected;
-    }
-};
 
 void set_box(QWidget* box, const QString& text, int caret) {
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
@@ -160,7 +140,7 @@ void test_main_commands::key_filter() {
     QFETCH(bool, run);
     QFETCH(bool, block);
     QFETCH(QString, copied);
-    form_fixture f;
+    main_form_fixture f;
     QVERIFY(f.show_active());
     QWidget* w = f.child<QWidget>(box.toLatin1().constData());
     set_box(w, QStringLiteral("abc"), caret);
@@ -221,7 +201,7 @@ void test_main_commands::clipboard_run() {
     QFETCH(QStringList, clipboards);
     QFETCH(QStringList, summaries);
     QFETCH(QString, list);
-    form_fixture f;
+    main_form_fixture f;
     auto* te = f.child<QPlainTextEdit>("te");
     int reads = 0;
     for (int i = 0; i < clipboards.size(); ++i) {
@@ -253,7 +233,7 @@ void test_main_commands::clipboard_run_ways_in_data() {
 
 void test_main_commands::clipboard_run_ways_in() {
     QFETCH(QString, way);
-    form_fixture f;
+    main_form_fixture f;
     QVERIFY(f.show_active());
     f.clip.hold_text(QStringLiteral("x@y.z and y@z.x"));
     if (way == QLatin1String("ce")) {
@@ -274,7 +254,7 @@ void test_main_commands::clipboard_run_ways_in() {
 }
 
 void test_main_commands::held_ctrl_v_runs_again() {
-    form_fixture f;
+    main_form_fixture f;
     QVERIFY(f.show_active());
     auto* te = f.child<QPlainTextEdit>("te");
     te->setFocus();
@@ -349,7 +329,7 @@ void test_main_commands::commands() {
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
     old.close();
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(QStringLiteral("c@z a@y b@x"));
     f.clip.hold_text(QStringLiteral("d@w"));
     g_save_path = path;
@@ -375,7 +355,7 @@ void test_main_commands::commands() {
 }
 
 void test_main_commands::sort_of_empty_list_announces_it_once() {
-    form_fixture f;
+    main_form_fixture f;
     f.ui.answer_message(message_answer::ok);
     f.command(QStringLiteral("mso"))->trigger();
     QCOMPARE(f.ui.messages().size(), 1u);
@@ -401,29 +381,30 @@ void test_main_commands::display_announces_each_empty_slot_in_place() {
     QFETCH(QStringList, list_slots);
     QFETCH(QStringList, boxes); // what te holds as each box shows
     QFETCH(QString, te_after);
-    box_watcher ui;
-    fake_clipboard clip;
-    counting_pump pump;
-    memory_settings settings;
-    main_form form(main_form_services{ui, clip, pump, settings, [] {}});
-    ui.te = form.findChild<QPlainTextEdit*>(QStringLiteral("te"));
-    QVERIFY(ui.te != nullptr);
-    clip.hold_text(QStringLiteral("old@list.ex"));
-    form.findChild<QAction*>(QStringLiteral("me2"))->trigger();
+    main_form_fixture f;
+    QPlainTextEdit* te = f.child<QPlainTextEdit>("te");
+    QStringList seen; // "<text>|<te>" at each box
+    f.ui.on_message = [&](const fake_modal_ui::shown_message& box) {
+        seen << box.text + QLatin1Char('|') + te->toPlainText();
+    };
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        f.ui.answer_message(message_answer::ok);
+    }
+    f.harvest(QStringLiteral("old@list.ex"));
     std::vector<std::string> emails;
     for (const QString& s : list_slots) {
         emails.push_back(s.toStdString());
     }
 
-    form.display_all_emails(emails);
+    f.form->display_all_emails(emails);
 
     QStringList expected;
-    for (const QString& te : boxes) {
-        expected << QStringLiteral("it's !!!|") + te;
+    for (const QString& shown : boxes) {
+        expected << QStringLiteral("it's !!!|") + shown;
     }
-    QCOMPARE(ui.seen, expected);
-    QCOMPARE(ui.te->toPlainText(), te_after);
-    QCOMPARE(ui.te->textCursor().position(), ui.te->document()->characterCount() - 1);
+    QCOMPARE(seen, expected);
+    QCOMPARE(te->toPlainText(), te_after);
+    QCOMPARE(te->textCursor().position(), te->document()->characterCount() - 1);
 }
 
 void test_main_commands::display_announces_each_empty_slot_in_place_data() {
@@ -438,7 +419,7 @@ void test_main_commands::display_announces_each_empty_slot_in_place_data() {
 }
 
 void test_main_commands::copy_reads_the_list_not_the_box() {
-    form_fixture f;
+    main_form_fixture f;
     f.ui.answer_message(message_answer::ok);
     f.command(QStringLiteral("mso"))->trigger();
     f.harvest(QStringLiteral("a@a"));
@@ -451,7 +432,7 @@ void test_main_commands::copy_reads_the_list_not_the_box() {
 }
 
 void test_main_commands::about_text() {
-    form_fixture f;
+    main_form_fixture f;
     f.ui.answer_message(message_answer::ok);
     f.command(QStringLiteral("ma"))->trigger();
     QCOMPARE(f.ui.messages().size(), 1u);
@@ -476,7 +457,7 @@ void test_main_commands::about_text() {
 }
 
 void test_main_commands::exit_says_farewell_then_ends() {
-    form_fixture f;
+    main_form_fixture f;
     f.form->show();
     f.harvest(QStringLiteral("kept@not.saved"));
     f.ui.answer_message(message_answer::ok);
@@ -494,7 +475,7 @@ void test_main_commands::exit_says_farewell_then_ends() {
 }
 
 void test_main_commands::closing_by_frame_says_nothing() {
-    form_fixture f;
+    main_form_fixture f;
     f.form->show();
     f.harvest(QStringLiteral("kept@not.saved"));
     QVERIFY(f.form->close());
@@ -505,8 +486,8 @@ void test_main_commands::closing_by_frame_says_nothing() {
 
 // Each window's merges go to its own box, whichever window was made first or is gone.
 void test_main_commands::a_second_window_writes_its_own_box() {
-    auto first = std::make_unique<form_fixture>();
-    form_fixture second;
+    auto first = std::make_unique<main_form_fixture>();
+    main_form_fixture second;
     second.harvest(QStringLiteral("a@b.c"));
     QCOMPARE(second.te(), QStringLiteral("a@b.c\n"));
     QCOMPARE(first->te(), QString());

@@ -1,78 +1,25 @@
 #include "core/address_list.h"
-#include "pipeline/event_pump.h"
 #include "pipeline/file_listing.h"
-#include "tests/support/fake_clipboard.h"
-#include "tests/support/fake_modal_ui.h"
-#include "tests/support/fake_settings_store.h"
-#include "tree_util.h"
-#include "ui/main_form/main_form.h"
+#include "tests/support/main_form_fixture.h"
+#include "tests/support/temp_tree.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 
-using namespace tree_util;
+using namespace temp_tree;
 using strings = std::vector<std::string>;
 
 namespace {
-
-// The event pump of the run: each call does what the test scripted for that moment,
-// standing in for the user acting while the run lets events through.
-class scripted_pump final : public event_pump {
-public:
-    void pump() override {
-        ++calls;
-        ++depth;
-        max_depth = std::max(max_depth, depth);
-        if (on_pump) {
-            on_pump(calls);
-        }
-        --depth;
-    }
-    std::function<void(int)> on_pump;
-    int calls = 0;
-    int depth = 0;
-    int max_depth = 0;
-};
-
-struct window {
-    fake_modal_ui ui;
-    fake_clipboard clip;
-    scripted_pump pump;
-    fake_settings_store settings;
-    int end_calls = 0;
-    std::unique_ptr<main_form> form =
-        std::make_unique<main_form>(main_form_services{ui, clip, pump, settings, [this] { ++end_calls; }});
-
-    template <class T> T* child(const char* name) const {
-        T* c = form->findChild<T*>(QLatin1String(name));
-        QTEST_ASSERT(c != nullptr);
-        return c;
-    }
-    void set_sources(const std::string& folder, const QString& tf, bool cs) {
-        child<QLineEdit>("tfo")->setText(QFile::decodeName(QByteArray::fromStdString(folder)));
-        child<QLineEdit>("tf")->setText(tf);
-        child<QCheckBox>("cs")->setChecked(cs);
-    }
-    void click_cex() { QTest::mouseClick(child<QPushButton>("cex"), Qt::LeftButton); }
-    QString te() const { return child<QPlainTextEdit>("te")->toPlainText(); }
-    QString status() const { return child<QStatusBar>("sb")->currentMessage(); }
-    int caret() const { return child<QPlainTextEdit>("te")->textCursor().position(); }
-};
-
-std::string temp_path(const QTemporaryDir& dir) {
-    return QFile::encodeName(dir.path()).toStdString();
-}
 
 QString summary(int found, int added, int total) {
     return QString::fromStdString(status_summary(found, added, total));
@@ -114,14 +61,14 @@ void test_main_form_file_run::run_from_the_button() {
     make_dir(f + "/sub");
     write_file(f + "/a.txt", "one@a.com two@a.com");
     write_file(f + "/sub/b.txt", "two@a.com three@b.com");
-    window w;
+    main_form_fixture w;
     w.set_sources(f, QStringLiteral("*.txt, "), true);
 
     w.click_cex();
     QCOMPARE(w.te(), QStringLiteral("one@a.com\ntwo@a.com\nthree@b.com\n"));
     QCOMPARE(w.status(), summary(4, 3, 3));
     QCOMPARE(w.caret(), w.te().size());
-    QCOMPARE(w.pump.calls, 2);
+    QCOMPARE(w.pump.calls(), 2);
 
     w.click_cex();
     QCOMPARE(w.status(), summary(4, 0, 3));
@@ -141,7 +88,7 @@ void test_main_form_file_run::selection_text_too_short() {
     QFETCH(bool, summary_written);
     QTemporaryDir tmp;
     write_file(temp_path(tmp) + "/a.txt", "x@y.com");
-    window w;
+    main_form_fixture w;
     w.clip.hold_text(QStringLiteral("c@d.com"));
     w.child<QAction>("me2")->trigger();
     const QString before = w.status();
@@ -168,7 +115,7 @@ void test_main_form_file_run::stop_in_the_middle_of_a_run() {
     write_file(f + "/a.txt", "a@x.com a@x.com");
     write_file(f + "/b.txt", "b@x.com");
     write_file(f + "/c.txt", "c@x.com");
-    window w;
+    main_form_fixture w;
     w.form->show();
     w.set_sources(f, QStringLiteral("a.txt, *.*, "), true);
     if (how == QLatin1String("exit")) {
@@ -190,7 +137,7 @@ void test_main_form_file_run::stop_in_the_middle_of_a_run() {
     };
 
     w.click_cex();
-    QCOMPARE(w.pump.calls, 2);
+    QCOMPARE(w.pump.calls(), 2);
     QCOMPARE(w.status(), summary(2, 1, 1));
     QCOMPARE(w.te(), QStringLiteral("a@x.com\n"));
     QCOMPARE(w.form->isVisible(), how == QLatin1String("esc"));
@@ -210,13 +157,13 @@ void test_main_form_file_run::second_run_in_the_middle_is_ignored() {
     make_dir(f + "/s");
     write_file(f + "/a.txt", "a@x.com");
     write_file(f + "/s/b.txt", "b@x.com");
-    window w;
+    main_form_fixture w;
     w.set_sources(f, QStringLiteral("*.txt, "), true);
     w.pump.on_pump = [&](int) { w.click_cex(); };
 
     w.click_cex();
-    QCOMPARE(w.pump.calls, 2);
-    QCOMPARE(w.pump.max_depth, 1);
+    QCOMPARE(w.pump.calls(), 2);
+    QCOMPARE(w.pump.max_depth(), 1);
     QCOMPARE(w.status(), summary(2, 2, 2));
     QCOMPARE(w.te(), QStringLiteral("a@x.com\nb@x.com\n"));
 }
@@ -240,7 +187,7 @@ void test_main_form_file_run::press_during_a_run_clicks_after_it() {
     make_dir(f + "/s");
     write_file(f + "/a.txt", "a@x.com");
     write_file(f + "/s/b.txt", "b@x.com");
-    window w;
+    main_form_fixture w;
     w.form->show();
     w.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
@@ -272,7 +219,7 @@ void test_main_form_file_run::press_during_a_run_clicks_after_it() {
     QCOMPARE(after_run, esc ? summary(0, 0, 0) : summary(2, 2, 2));
     QTRY_VERIFY(!cex->isDown());
     QTest::qWait(50);
-    QCOMPARE(w.pump.calls, esc ? 1 : 2);
+    QCOMPARE(w.pump.calls(), esc ? 1 : 2);
     QCOMPARE(w.status(), after_run);
 
     // The next press is the user's own again.
@@ -290,7 +237,7 @@ void test_main_form_file_run::other_commands_in_the_middle_keep_the_list_whole()
     make_dir(f + "/t");
     write_file(f + "/s/b.txt", "b@x.com z@x.com");
     write_file(f + "/t/c.txt", "c@x.com");
-    window w;
+    main_form_fixture w;
     w.set_sources(f, QStringLiteral("b.txt, c.txt, "), true);
     w.pump.on_pump = [&](int call) {
         if (call == 2) {
@@ -329,7 +276,7 @@ void test_main_form_file_run::ending_in_the_middle_of_a_file() {
     if (!sized) {
         QSKIP("the temporary folder cannot hold a sparse file of 16 GiB");
     }
-    window w;
+    main_form_fixture w;
     w.form->show();
     w.set_sources(f, QStringLiteral("*.*, "), false);
     if (exit) {
@@ -352,7 +299,7 @@ void test_main_form_file_run::ending_in_the_middle_of_a_file() {
 
     w.click_cex();
     QVERIFY2(ended_at != 0, "the progress never showed while the file was read");
-    QCOMPARE(w.pump.calls, ended_at);
+    QCOMPARE(w.pump.calls(), ended_at);
     QCOMPARE(w.status(), summary(0, 0, 0));
     QVERIFY(!w.form->isVisible());
     QCOMPARE(w.end_calls, exit ? 1 : 0);
@@ -360,7 +307,7 @@ void test_main_form_file_run::ending_in_the_middle_of_a_file() {
 }
 
 void test_main_form_file_run::window_closes_normally_without_a_run() {
-    window w;
+    main_form_fixture w;
     w.form->show();
     QVERIFY(w.form->close());
     QVERIFY(!w.form->isVisible());
@@ -375,7 +322,7 @@ void test_main_form_file_run::listings_of_the_window() {
     write_file(f + "/b.dat", "");
     write_file(f + "/sub/c.txt", "");
     write_file(f + "/sub/d.txt", "");
-    window w;
+    main_form_fixture w;
 
     const strings flat = w.form->get_matched_files(f + "/", "*.txt");
     QCOMPARE(g_matched_files, flat);
@@ -386,9 +333,9 @@ void test_main_form_file_run::listings_of_the_window() {
     w.form->get_matched_files_r(f, "*.txt");
     const strings walked = g_matched_files;
     QCOMPARE(walked.size(), std::size_t{4});
-    QCOMPARE(w.pump.calls, 3);
+    QCOMPARE(w.pump.calls(), 3);
     g_matched_files.assign(1, std::string());
-    scripted_pump pump;
+    fake_event_pump pump;
     get_matched_files_r(f, "*.txt", pump);
     QCOMPARE(g_matched_files, walked);
 }

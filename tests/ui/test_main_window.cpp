@@ -1,4 +1,4 @@
-#include "tests/main_form/form_fixture.h"
+#include "tests/support/main_form_fixture.h"
 
 #include "controls/key_filter.h"
 #include "ui/main_form/save_list.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-QStringList checked_view_items(const form_fixture& f) {
+QStringList checked_view_items(const main_form_fixture& f) {
     QStringList checked;
     for (const char* name : {"mbold", "m8", "m10", "m12", "m14", "m16", "mt", "ms"}) {
         if (f.child<QAction>(name)->isChecked()) {
@@ -105,7 +105,7 @@ void test_main_window::controls() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, parent);
-    form_fixture f;
+    main_form_fixture f;
     QWidget* w = f.child<QWidget>(name.toLatin1().constData());
     if (auto* frame = qobject_cast<QGroupBox*>(w)) {
         QCOMPARE(frame->title(), caption);
@@ -121,7 +121,7 @@ void test_main_window::controls() {
 }
 
 void test_main_window::start_up_state() {
-    form_fixture f;
+    main_form_fixture f;
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Ozra Email Address Extractor"));
     QVERIFY(!f.form->windowIcon().isNull());
     QCOMPARE(f.form->font().pointSizeF(), 9.75);
@@ -180,7 +180,7 @@ void test_main_window::menus() {
     QFETCH(QString, menu);
     QFETCH(QString, title);
     QFETCH(QStringList, items);
-    form_fixture f;
+    main_form_fixture f;
     auto* m = f.child<QMenu>(menu.toLatin1().constData());
     QCOMPARE(m->title(), title);
     QStringList shown;
@@ -194,7 +194,7 @@ void test_main_window::menus() {
 }
 
 void test_main_window::toolbar_entries() {
-    form_fixture f;
+    main_form_fixture f;
     auto* bar = f.child<QToolBar>("bar");
     QStringList entries;
     for (QAction* a : bar->actions()) {
@@ -244,7 +244,7 @@ void test_main_window::view_options() {
     QFETCH(QStringList, checked);
     QFETCH(bool, bar_shown);
     QFETCH(bool, sb_shown);
-    form_fixture f;
+    main_form_fixture f;
     f.form->show();
     const QFont tf_font = f.child<QLineEdit>("tf")->font();
     for (const QString& item : items) {
@@ -291,7 +291,7 @@ void test_main_window::design_positions() {
     QFETCH(QRect, twips);
     QFETCH(bool, wider_allowed);
     QFETCH(bool, left_alone);
-    form_fixture f;
+    main_form_fixture f;
     const QWidget& w = *f.form;
     auto* control = f.child<QWidget>(name.toLatin1().constData());
     const QRect expected = px_rect(w, twips.x(), twips.y(), twips.width(), twips.height());
@@ -336,7 +336,7 @@ void test_main_window::layout_applied() {
     QFETCH(QRect, f2);
     QFETCH(QRect, te);
     QFETCH(int, tf_width);
-    form_fixture f;
+    main_form_fixture f;
     f.form->show();
     const QWidget& w = *f.form;
     QWidget* inner = f.form->centralWidget();
@@ -359,7 +359,7 @@ void test_main_window::layout_applied() {
 }
 
 void test_main_window::screen_reader_names() {
-    form_fixture f;
+    main_form_fixture f;
     f.form->show();
     QCOMPARE(accessible_name(f.child<QPlainTextEdit>("te")), QStringLiteral("Email address list"));
     QCOMPARE(accessible_name(f.child<QLineEdit>("tfo")), QStringLiteral("Folder path"));

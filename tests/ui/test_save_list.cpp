@@ -1,4 +1,4 @@
-#include "tests/main_form/form_fixture.h"
+#include "tests/support/main_form_fixture.h"
 
 #include "fs/atomic_file.h"
 #include "ui/main_form/save_list.h"
@@ -271,7 +271,7 @@ void test_save_list::save_as_writes_the_text_of_te() {
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    form_fixture f;
+    main_form_fixture f;
     if (!clipboard.isEmpty()) {
         f.harvest(clipboard);
     }
@@ -297,7 +297,7 @@ void test_save_list::save_as_writes_the_text_of_te() {
 
 void test_save_list::save_rewrites_the_remembered_file() {
     QTemporaryDir dir;
-    form_fixture f;
+    main_form_fixture f;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     f.harvest(QStringLiteral("one@a.b"));
     f.ui.answer_save(path);
@@ -319,7 +319,7 @@ void test_save_list::save_rewrites_the_remembered_file() {
 }
 
 void test_save_list::save_without_a_path_asks_and_cancel_keeps_none() {
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(QStringLiteral("one@a.b"));
     f.ui.answer_save(std::nullopt);
     f.command(QStringLiteral("msa"))->trigger();
@@ -339,7 +339,7 @@ void test_save_list::existing_file_no_then_cancel() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.txt"));
     QVERIFY(write_file(path, "old"));
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(QStringLiteral("new@a.b"));
     g_save_path = path;
     f.ui.answer_save(path);
@@ -367,7 +367,7 @@ void test_save_list::existing_file_yes_replaces_it() {
     const QString path = dir.filePath(QStringLiteral("target.txt"));
     QVERIFY(write_file(old_path, "old"));
     QVERIFY(write_file(path, "a much longer text than the list that replaces it"));
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(QStringLiteral("new@a.b"));
     // No for the first file, then another existing file and Yes.
     f.ui.answer_save(old_path);
@@ -409,7 +409,7 @@ void test_save_list::save_as_failure() {
     } else {
         path = dir.path();
     }
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(QStringLiteral("new@a.b"));
     g_save_path = QStringLiteral("/remembered/before");
     f.ui.answer_save(path);
@@ -439,7 +439,7 @@ void test_save_list::save_as_failure() {
 void test_save_list::save_failure_keeps_the_path() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(QStringLiteral("one@a.b"));
     f.ui.answer_save(path);
     f.command(QStringLiteral("msa2"))->trigger();
@@ -488,7 +488,7 @@ void test_save_list::writable_file_in_a_closed_folder() {
     if (write_file(folder + QStringLiteral("/probe"), "x")) {
         QSKIP("permission bits cannot close a folder for this user");
     }
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(QStringLiteral("new@a.b"));
     g_save_path = path;
 
@@ -521,7 +521,7 @@ void test_save_list::full_disk_keeps_the_old_file() {
     const QString path = disk.file_path(QStringLiteral("list.txt"));
     QVERIFY(write_file(path, k_old_list));
     QVERIFY(disk.fill(4096));
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(addresses(list_bytes));
     if (command == QLatin1String("msa2")) {
         g_save_path = QStringLiteral("/remembered/before");
@@ -558,7 +558,7 @@ void test_save_list::full_disk_in_a_closed_folder_keeps_the_old_file() {
     if (!closed.closed()) {
         QSKIP("permission bits cannot close a folder for this user");
     }
-    form_fixture f;
+    main_form_fixture f;
     f.harvest(addresses(10000));
     g_save_path = path;
     f.ui.answer_message(message_answer::ok);

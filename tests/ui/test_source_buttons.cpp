@@ -1,26 +1,19 @@
-#include "pipeline/event_pump.h"
 #include "controls/folder_list.h"
 #include "services/source_fields.h"
-#include "tests/dialogs/tree.h"
-#include "tests/support/fake_clipboard.h"
-#include "tests/support/fake_modal_ui.h"
-#include "tests/support/fake_settings_store.h"
-#include "ui/main_form/main_form.h"
+#include "tests/support/main_form_fixture.h"
+#include "tests/support/temp_tree.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-class idle_pump final : public event_pump {
-public:
-    void pump() override {}
-};
 
 // What the test does with the dialog that a button opens.
 using dialog_action = std::function<void(QDialog&)>;
@@ -60,11 +53,7 @@ private:
     QTemporaryDir m_tree;
     QString m_work;
     QString m_other;
-    fake_modal_ui m_ui;
-    fake_clipboard m_clip;
-    idle_pump m_pump;
-    fake_settings_store m_settings;
-    std::unique_ptr<main_form> m_form;
+    std::unique_ptr<main_form_fixture> m_window;
     QLineEdit* m_tfo = nullptr;
     QLineEdit* m_tf = nullptr;
 };
@@ -74,17 +63,15 @@ void test_source_buttons::initTestCase() {
     const QString root = QDir::cleanPath(m_tree.path());
     m_work = root + "/work";
     m_other = root + "/other";
-    QVERIFY(make_tree(root, {"work/sub/", "other/", "work/a.txt", "work/x!y.txt", "work/b.doc"}));
+    QVERIFY(temp_tree::make_tree(root, {"work/sub/", "other/", "work/a.txt", "work/x!y.txt", "work/b.doc"}));
     // The Choose Folder dialog opens on the working folder while nothing is remembered.
     QVERIFY(QDir::setCurrent(m_work));
 }
 
 void test_source_buttons::init() {
-    m_ui = fake_modal_ui();
-    m_settings = fake_settings_store();
-    m_form = std::make_unique<main_form>(main_form_services{m_ui, m_clip, m_pump, m_settings, [] {}});
-    m_tfo = m_form->findChild<QLineEdit*>("tfo");
-    m_tf = m_form->findChild<QLineEdit*>("tf");
+    m_window = std::make_unique<main_form_fixture>();
+    m_tfo = m_window->form->findChild<QLineEdit*>("tfo");
+    m_tf = m_window->form->findChild<QLineEdit*>("tf");
     QVERIFY(m_tfo && m_tf);
     g_folder_path.clear();
     g_patterns_text.clear();
@@ -92,15 +79,15 @@ void test_source_buttons::init() {
 }
 
 void test_source_buttons::cleanup() {
-    QVERIFY(m_ui.all_answers_used());
-    m_form.reset();
+    QVERIFY(m_window->ui.all_answers_used());
+    m_window.reset();
 }
 
 void test_source_buttons::press(const char* button, dialog_action action) {
     if (action) {
-        m_ui.answer_dialog(std::move(action));
+        m_window->ui.answer_dialog(std::move(action));
     }
-    QPushButton* b = m_form->findChild<QPushButton*>(QLatin1String(button));
+    QPushButton* b = m_window->form->findChild<QPushButton*>(QLatin1String(button));
     QVERIFY(b != nullptr);
     b->click();
 }
@@ -143,7 +130,7 @@ void test_source_buttons::folder_button() {
     g_folder_path = answer_before;
     press("cfo", [&](QDialog& d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Choose Folder"));
-        QCOMPARE(d.parent(), m_form.get());
+        QCOMPARE(d.parent(), m_window->form.get());
         if (action == "ok sub") {
             QVERIFY(d.findChild<folder_list*>("Dir1")->set_current_path(m_work + "/sub"));
         }
@@ -155,7 +142,7 @@ void test_source_buttons::folder_button() {
             close_by_frame(d);
         }
     });
-    QCOMPARE(m_ui.dialogs_shown(), 1);
+    QCOMPARE(m_window->ui.dialogs_shown(), 1);
     QCOMPARE(m_tfo->text(), tfo_after);
     QCOMPARE(m_tf->text(), tf_kept ? QStringLiteral("a.txt, ") : QString());
     QCOMPARE(g_folder_path, answer_after);
@@ -178,14 +165,14 @@ void test_source_buttons::files_button_messages() {
     m_tf->setText("a.txt, ");
     g_folder_path = QStringLiteral("kept folder");
     g_patterns_text = QStringLiteral("kept patterns");
-    m_ui.answer_message(message_answer::ok);
+    m_window->ui.answer_message(message_answer::ok);
     press("cf", nullptr);
-    QCOMPARE(m_ui.dialogs_shown(), 0);
-    QCOMPARE(m_ui.messages().size(), std::size_t{1});
-    QCOMPARE(m_ui.messages()[0].text, message);
-    QCOMPARE(m_ui.messages()[0].title, QStringLiteral("Error"));
-    QCOMPARE(m_ui.messages()[0].icon, message_icon::error);
-    QCOMPARE(m_ui.messages()[0].buttons, message_buttons::ok);
+    QCOMPARE(m_window->ui.dialogs_shown(), 0);
+    QCOMPARE(m_window->ui.messages().size(), std::size_t{1});
+    QCOMPARE(m_window->ui.messages()[0].text, message);
+    QCOMPARE(m_window->ui.messages()[0].title, QStringLiteral("Error"));
+    QCOMPARE(m_window->ui.messages()[0].icon, message_icon::error);
+    QCOMPARE(m_window->ui.messages()[0].buttons, message_buttons::ok);
     QCOMPARE(g_folder_path, QStringLiteral("kept folder"));
     QCOMPARE(g_patterns_text, QStringLiteral("kept patterns"));
     QCOMPARE(m_tf->text(), QStringLiteral("a.txt, "));
@@ -232,7 +219,7 @@ void test_source_buttons::files_button_results() {
     g_selected_patterns = answer_before;
     press("cf", [&](QDialog& d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Files & File Types"));
-        QCOMPARE(d.parent(), m_form.get());
+        QCOMPARE(d.parent(), m_window->form.get());
         QCOMPARE(g_folder_path, m_work);
         QCOMPARE(g_patterns_text, tf_before);
         auto* list1 = d.findChild<QListWidget*>("List1");
@@ -252,17 +239,17 @@ void test_source_buttons::files_button_results() {
             click(d, close_with.toLatin1().constData());
         }
     });
-    QCOMPARE(m_ui.dialogs_shown(), 1);
+    QCOMPARE(m_window->ui.dialogs_shown(), 1);
     QCOMPARE(m_tf->text(), tf_after);
     QCOMPARE(m_tfo->text(), m_work);
 }
 
 void test_source_buttons::found_of_the_main_window() {
-    QVERIFY(!m_form->found("", ""));
-    QVERIFY(!m_form->found("", "a.txt"));
-    QVERIFY(m_form->found("a.txt, *.doc, ", "*.doc"));
-    QVERIFY(m_form->found("a.txt, ", ""));
-    QVERIFY(!m_form->found("aa.txt, ", "a.txt"));
+    QVERIFY(!m_window->form->found("", ""));
+    QVERIFY(!m_window->form->found("", "a.txt"));
+    QVERIFY(m_window->form->found("a.txt, *.doc, ", "*.doc"));
+    QVERIFY(m_window->form->found("a.txt, ", ""));
+    QVERIFY(!m_window->form->found("aa.txt, ", "a.txt"));
 }
 
 QTEST_MAIN(test_source_buttons)
