@@ -1,8 +1,9 @@
 #include "controls/file_list.h"
 #include "controls/key_filter.h"
 #include "services/source_fields.h"
-#include "tests/dialogs/tree.h"
 #include "tests/support/fake_modal_ui.h"
+#include "tests/support/list_texts.h"
+#include "tests/support/temp_tree.h"
 #include "ui/files_form/files_form.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(files_layout)
+
+using temp_tree::make_tree;
 
 namespace {
 

@@ -2,8 +2,9 @@
 #include "controls/folder_list.h"
 #include "services/settings_store.h"
 #include "services/source_fields.h"
-#include "tests/dialogs/tree.h"
 #include "tests/support/fake_settings_store.h"
+#include "tests/support/list_texts.h"
+#include "tests/support/temp_tree.h"
 #include "ui/folder_form/folder_form.h"
 
 #include <QPushButton>
@@ -13,6 +14,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(folder_layout)
+
+using temp_tree::make_tree;
 
 namespace {
 

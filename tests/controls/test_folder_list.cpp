@@ -1,6 +1,9 @@
 #include "controls/file_list.h"
 #include "controls/folder_list.h"
-#include "tests/dialogs/tree.h"
+#include "tests/support/list_texts.h"
+#include "tests/support/temp_tree.h"
+
+using temp_tree::make_tree;
 
 #include <QTest>
 
