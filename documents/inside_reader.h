@@ -1,1 +1,56 @@
 #pragma once
+
+#include "documents/archive_text.h"
+#include "documents/byte_source.h"
+#include "documents/member_reader.h"
+#include "documents/reading_limits.h"
+#include "pipeline/document_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The document reader of the run: recognises each file by its first bytes (never its name)
+// as a PDF, a zip (an Office, OpenDocument or EPUB package, or a plain zip), another archive
+// or compressed file, text with a byte-order mark or a mail, and reads the text inside it;
+// a file of any other kind is handed over as its bytes, exactly as they are read. It is also
+// what the containers hand their members to: a member is recognised and read the same way,
+// one level deeper, within the limits of the file it belongs to. One file at a time.
+class inside_reader final : public document_reader, public member_reader {
+public:
+    explicit inside_reader(reading_limits limits = {});
+
+    // Reads the regular file at path (raw path bytes) into sink; unreadable when it cannot
+    // be opened, is no regular file, or its first read fails.
+    outcome read(const std::string& path, text_sink& sink) override;
+
+    // Reads the bytes of in as read reads a file, but from a stream: a zip or 7z is held in
+    // memory to be read, when small enough, as a member is. Never unreadable.
+    outcome read_stream(byte_source& in, text_sink& sink);
+
+    // Reads one member of the container being read, recognised by its content, up to
+    // max_member_bytes; a container deeper than max_depth is passed over. False when out
+    // asked to end or the file's max_total_bytes are spent.
+    bool read_member(std::string_view name, byte_source& in, text_sink& out) override;
+
+private:
+    enum class content { bytes, pdf, zip, seven_zip, archive, bom_text, mail };
+    static content kind_of(std::string_view head);
+
+    void begin_file();
+    // Reads in, whose kind is k, into out; whole is in itself when it can seek (a file of
+    // the run), path the file's path when it is one.
+    bool dispatch(content k, byte_source& in, seekable_source* whole, const std::string* path, text_sink& out);
+    bool read_container(content k, byte_source& in, seekable_source* whole, text_sink& out);
+    // Reads the zip or 7z in from memory when it is small enough to hold, else as a stream
+    // (a 7z, which cannot be read so, is then passed over).
+    bool read_held(content k, byte_source& in, text_sink& out);
+
+    reading_limits m_limits;
+    expansion_budget m_budget;
+    int m_depth = 0;
+    bool m_stopped = false;
+    // Bytes of zip and 7z members held in memory at once, over every level of the file.
+    std::size_t m_held = 0;
+};

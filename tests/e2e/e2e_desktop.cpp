@@ -9,6 +9,7 @@
 namespace {
 
 const QString k_program = QStringLiteral(OZRA_PROGRAM);
+const QString k_drag_source = QStringLiteral(OZRA_DRAG_SOURCE);
 const QString k_title = QStringLiteral("Ozra Email Address Extractor");
 
 // Seven addresses, five of them distinct: the typical harvest of a copied page.
@@ -25,6 +26,20 @@ QByteArray crlf_lines(const QStringList& lines) {
         out += line.toLatin1() + "\r\n";
     }
     return out;
+}
+
+// Where the drag source's window stands, well clear of the program's window at the top left
+// of the screen, and the middle of it, where the drag starts.
+const QPoint k_source_at{1100, 900};
+const QPoint k_source_middle = k_source_at + QPoint(60, 40);
+
+QStringList drag_source_args(const QString& what, const QStringList& items) {
+    return QStringList{QString::number(k_source_at.x()), QString::number(k_source_at.y()), what} + items;
+}
+
+bool write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QByteArray read_file(const QString& path) {
@@ -45,6 +60,9 @@ private slots:
     void file_run_through_both_dialogs();
     void exit_says_farewell_and_ends();
     void twice_the_scale_gives_twice_the_layout();
+    void folder_dropped_from_another_program();
+    void files_dropped_then_extracted();
+    void text_dropped_on_the_list_and_a_refused_drop();
 
 private:
     // The list box's lines as a screen reader gets them. The box joins lines inside a
@@ -53,6 +71,21 @@ private:
         const auto te = x.node(QStringLiteral("text"), QStringLiteral("Email address list"));
         return te ? te->value(QStringLiteral("text")).toString().replace(QChar(QChar::LineSeparator), QLatin1Char('\n'))
                   : QStringLiteral("<no list box>");
+    }
+    static QString text_of(x_session& x, const QString& name) {
+        return x.node(QStringLiteral("text"), name)
+            .value_or(QJsonObject())
+            .value(QStringLiteral("text"))
+            .toString(QStringLiteral("<no %1>").arg(name));
+    }
+    // The middle of a control on the screen, as the accessibility bus places it.
+    static std::optional<QPoint> middle_of(x_session& x, const QString& role, const QString& name) {
+        const auto n = x.node(role, name);
+        const QJsonArray e = n ? n->value(QStringLiteral("extents")).toArray() : QJsonArray();
+        if (e.size() != 4) {
+            return std::nullopt;
+        }
+        return QPoint(e[0].toInt() + e[2].toInt() / 2, e[1].toInt() + e[3].toInt() / 2);
     }
 };
 
@@ -235,6 +268,93 @@ void e2e_desktop::twice_the_scale_gives_twice_the_layout() {
                                     .arg(i)));
         }
     }
+}
+
+// The drag of a file manager: the folder's URL with its path as text beside it, copy or move
+// offered and move proposed; it lands on the list box, which takes no drop itself.
+void e2e_desktop::folder_dropped_from_another_program() {
+    x_session x;
+    const QString folder = x.home() + QStringLiteral("/mail archive");
+    QVERIFY(QDir().mkpath(folder));
+    REQUIRE(x, x.start_server());
+    REQUIRE(x, x.start_program(k_program));
+    const std::optional<QPoint> te = middle_of(x, QStringLiteral("text"), QStringLiteral("Email address list"));
+    QVERIFY2(te.has_value(), "the list box has no place on the screen");
+    REQUIRE(x, x.start_drag_source(k_drag_source, drag_source_args(QStringLiteral("--files"), {folder})));
+
+    REQUIRE(x, x.drag(k_source_middle, *te));
+    QCOMPARE(x.drag_source_said(15).value_or(x.why()), QStringLiteral("dropped: copy"));
+    QTRY_COMPARE_WITH_TIMEOUT(text_of(x, QStringLiteral("Folder path")), folder, 10000);
+    QCOMPARE(te_text(x), QString());
+    QVERIFY(QDir(folder).exists());
+}
+
+// Two of the three files of a folder dropped on the folder box: the run reads those two alone.
+void e2e_desktop::files_dropped_then_extracted() {
+    x_session x;
+    const QString folder = x.home() + QStringLiteral("/inbox");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(write_bytes(folder + QStringLiteral("/one.txt"), "From: ann@example.com\n"));
+    QVERIFY(write_bytes(folder + QStringLiteral("/two.txt"), "From: bob@example.org\n"));
+    QVERIFY(write_bytes(folder + QStringLiteral("/three.txt"), "From: carl@example.net\n"));
+    REQUIRE(x, x.start_server());
+    REQUIRE(x, x.start_program(k_program));
+    const std::optional<QPoint> tfo = middle_of(x, QStringLiteral("text"), QStringLiteral("Folder path"));
+    QVERIFY2(tfo.has_value(), "the folder box has no place on the screen");
+    REQUIRE(x, x.start_drag_source(k_drag_source,
+                                   drag_source_args(QStringLiteral("--files"), {folder + QStringLiteral("/three.txt"),
+                                                                                folder + QStringLiteral("/one.txt")})));
+
+    REQUIRE(x, x.drag(k_source_middle, *tfo));
+    QCOMPARE(x.drag_source_said(15).value_or(x.why()), QStringLiteral("dropped: copy"));
+    QTRY_COMPARE_WITH_TIMEOUT(text_of(x, QStringLiteral("Files and file types")),
+                              QStringLiteral("three.txt, one.txt, "), 10000);
+    QCOMPARE(text_of(x, QStringLiteral("Folder path")), folder);
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("Extract From File(s)")));
+    REQUIRE(x, x.wait_for(QStringLiteral("status bar"),
+                          QStringLiteral("2 Email Address found, 2 added, 0 duplicated.        Total: 2"), 30));
+    QCOMPARE(te_text(x), QStringLiteral("carl@example.net\nann@example.com\n"));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/three.txt")));
+}
+
+// Text from an editor lands on the list box and is harvested, not written into it; then the
+// files of two folders are refused with a word of why, and nothing changes.
+void e2e_desktop::text_dropped_on_the_list_and_a_refused_drop() {
+    x_session x;
+    const QString home = x.home();
+    QVERIFY(write_bytes(home + QStringLiteral("/a.txt"), "x@example.com"));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/sub")));
+    QVERIFY(write_bytes(home + QStringLiteral("/sub/b.txt"), "y@example.com"));
+    REQUIRE(x, x.start_server());
+    REQUIRE(x, x.start_program(k_program));
+    const std::optional<QPoint> te = middle_of(x, QStringLiteral("text"), QStringLiteral("Email address list"));
+    QVERIFY2(te.has_value(), "the list box has no place on the screen");
+
+    REQUIRE(x, x.start_drag_source(k_drag_source,
+                                   drag_source_args(QStringLiteral("--text"),
+                                                    {QStringLiteral("Write to ann@example.com or bob@example.org, "
+                                                                    "not ann@example.com")})));
+    REQUIRE(x, x.drag(k_source_middle, *te));
+    QCOMPARE(x.drag_source_said(15).value_or(x.why()), QStringLiteral("dropped: copy"));
+    REQUIRE(x, x.wait_for(QStringLiteral("status bar"),
+                          QStringLiteral("3 Email Address found, 2 added, 1 duplicated.        Total: 2"), 15));
+    QCOMPARE(te_text(x), QStringLiteral("ann@example.com\nbob@example.org\n"));
+
+    REQUIRE(x, x.start_drag_source(k_drag_source,
+                                   drag_source_args(QStringLiteral("--files"), {home + QStringLiteral("/a.txt"),
+                                                                                home + QStringLiteral("/sub/b.txt")})));
+    REQUIRE(x, x.drag(k_source_middle, *te));
+    // The source has ended its drag with the copy agreed while the pointer moved: the window
+    // reads what it holds only once it is dropped.
+    REQUIRE(x, x.drag_source_said(15).has_value());
+    REQUIRE(x, x.wait_for(QStringLiteral("alert"), QStringLiteral("Drop"), 15));
+    REQUIRE(x,
+            x.wait_for(QStringLiteral("label"),
+                       QStringLiteral("Files from one folder at a time: the dropped files come from 2 folders."), 5));
+    REQUIRE(x, x.press(QStringLiteral("push button"), QStringLiteral("OK")));
+    QCOMPARE(text_of(x, QStringLiteral("Folder path")), QString());
+    QCOMPARE(text_of(x, QStringLiteral("Files and file types")), QString());
+    QCOMPARE(te_text(x), QStringLiteral("ann@example.com\nbob@example.org\n"));
 }
 
 QTEST_GUILESS_MAIN(e2e_desktop)

@@ -31,6 +31,7 @@ x_session::~x_session() {
         end(presser.get());
     }
     end(m_program.get());
+    end(m_drag_source.get());
     end(m_clipboard_owner.get());
     end(m_server.get());
 }
@@ -261,4 +262,73 @@ std::optional<int> x_session::wait_for_exit(int seconds) {
         return std::nullopt;
     }
     return m_program->exitCode();
+}
+
+bool x_session::start_drag_source(const QString& program, const QStringList& args) {
+    end(m_drag_source.get());
+    m_drag_source = std::make_unique<QProcess>();
+    m_drag_source->setProcessEnvironment(m_env);
+    m_drag_source->setProcessChannelMode(QProcess::SeparateChannels);
+    m_drag_source->start(program, args);
+    if (!m_drag_source->waitForStarted(5000)) {
+        m_why = QStringLiteral("the drag source did not start: ") + m_drag_source->errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        QByteArray out;
+        if (run_tool(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(m_drag_source->processId()), QStringLiteral("--name"),
+                      QStringLiteral("^e2e drag source$")},
+                     5, &out) &&
+            !out.trimmed().isEmpty()) {
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    m_why = QStringLiteral("the drag source's window did not appear within 20 s: ") +
+            QString::fromLocal8Bit(m_drag_source->readAllStandardError());
+    return false;
+}
+
+bool x_session::drag(QPoint from, QPoint to) {
+    const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync")};
+    args += at(from);
+    args += {QStringLiteral("mousedown"), QStringLiteral("1")};
+    // The source starts its drag on the press; each step then reaches the window under the
+    // pointer as an XDND position, which the target answers before the next one.
+    constexpr int steps = 20;
+    for (int i = 1; i <= steps; ++i) {
+        args += QStringLiteral("sleep");
+        args += QStringLiteral("0.05");
+        args += QStringLiteral("mousemove");
+        args += at(from + (to - from) * i / steps);
+    }
+    // A last step on the spot, so that the target's answer to where the drop will be has come.
+    args += {QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove")};
+    args += at(to + QPoint(1, 0));
+    args += {QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove")};
+    args += at(to);
+    args += {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mouseup"), QStringLiteral("1")};
+    return run_tool(QStringLiteral("xdotool"), args, 30);
+}
+
+std::optional<QString> x_session::drag_source_said(int seconds) {
+    if (!m_drag_source) {
+        return std::nullopt;
+    }
+    QByteArray said;
+    const QDeadlineTimer deadline(seconds * 1000);
+    while (!said.contains('\n') && m_drag_source->state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        m_drag_source->waitForReadyRead(100);
+        said += m_drag_source->readAllStandardOutput();
+    }
+    said += m_drag_source->readAllStandardOutput();
+    if (!said.contains('\n')) {
+        m_why = QStringLiteral("the drag source said nothing within %1 s of the drop").arg(seconds);
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(said).trimmed();
 }

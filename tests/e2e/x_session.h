@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -46,6 +47,13 @@ public:
     std::pair<int, int> window_size();
     // Waits until the program has ended; its exit code, or nothing when it did not end in time.
     std::optional<int> wait_for_exit(int seconds);
+    // Starts the drag source (e2e_drag_source) with args; false when its window does not appear.
+    bool start_drag_source(const QString& program, const QStringList& args);
+    // Presses the first mouse button at from, moves the pointer to `to` in steps and releases
+    // it there, as a user drags; coordinates in the X server's pixels.
+    bool drag(QPoint from, QPoint to);
+    // What the drag source printed once its drag ended; nothing when it did not end in time.
+    std::optional<QString> drag_source_said(int seconds);
 
     QString home() const { return m_home.path(); }
     QString config_home() const { return m_home.path() + QStringLiteral("/config"); }
@@ -65,5 +73,6 @@ private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_program;
     std::unique_ptr<QProcess> m_clipboard_owner;
+    std::unique_ptr<QProcess> m_drag_source;
     std::vector<std::unique_ptr<QProcess>> m_pressers;
 };

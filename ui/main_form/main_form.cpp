@@ -97,6 +97,12 @@ void main_form::create_controls() {
     for (QWidget* box : std::initializer_list<QWidget*>{m_te, m_tf, m_tfo}) {
         install_key_filter(box);
     }
+    // A box would take dropped text into itself, past its key filter; every drop goes to the
+    // window instead, which reads it as a source or harvests it.
+    for (QWidget* box : std::initializer_list<QWidget*>{m_te, m_te->viewport(), m_tf, m_tfo}) {
+        box->setAcceptDrops(false);
+    }
+    setAcceptDrops(true);
 
     m_line1 = new QFrame(m_inner);
     m_line2 = new QFrame(m_inner);
@@ -122,6 +128,8 @@ void main_form::create_frames() {
     m_cf = new QPushButton(QStringLiteral("&Files"), m_f2);
     m_tf = new QLineEdit(m_f2);
     m_cs = new QCheckBox(QStringLiteral("look in &sub-folders recursively"), m_f2);
+    // Beside the sub-folders box, of which it is the sibling: both say how the files are read.
+    m_cd = new QCheckBox(QStringLiteral("read inside &documents"), m_f2);
     m_f1 = new QGroupBox(QStringLiteral("Start Extracting:"), m_inner);
     m_f1->setFont(frame_font);
     m_ce = new QPushButton(QStringLiteral("&Extract From Clipboard"), m_f1);
@@ -187,14 +195,15 @@ void main_form::create_toolbar() {
 
 void main_form::set_names() {
     const std::initializer_list<std::pair<QObject*, const char*>> names{
-        {m_bar, "bar"},      {m_sb, "sb"},        {m_te, "te"},        {m_f2, "f2"},         {m_cfo, "cfo"},
-        {m_tfo, "tfo"},      {m_cf, "cf"},        {m_tf, "tf"},        {m_cs, "cs"},         {m_f1, "f1"},
-        {m_ce, "ce"},        {m_cex, "cex"},      {m_line1, "Line1"},  {m_line2, "Line2"},   {m_mf, "mf"},
-        {m_me, "me"},        {m_mv, "mv"},        {m_mh, "mh"},        {m_msize, "msize"},   {m_mn, "mn"},
-        {m_msa, "msa"},      {m_msa2, "msa2"},    {m_mnone, "mnone"},  {m_mexit, "mexit"},   {m_mc, "mc"},
-        {m_me2, "me2"},      {m_mso, "mso"},      {m_mso2, "mso2"},    {m_mbold, "mbold"},   {m_sizes[0], "m8"},
-        {m_sizes[1], "m10"}, {m_sizes[2], "m12"}, {m_sizes[3], "m14"}, {m_sizes[4], "m16"},  {m_mt, "mt"},
-        {m_ms, "ms"},        {m_mi, "mi"},        {m_mu, "mu"},        {m_mnone2, "mnone2"}, {m_ma, "ma"},
+        {m_bar, "bar"},     {m_sb, "sb"},        {m_te, "te"},        {m_f2, "f2"},        {m_cfo, "cfo"},
+        {m_tfo, "tfo"},     {m_cf, "cf"},        {m_tf, "tf"},        {m_cs, "cs"},        {m_cd, "cd"},
+        {m_f1, "f1"},       {m_ce, "ce"},        {m_cex, "cex"},      {m_line1, "Line1"},  {m_line2, "Line2"},
+        {m_mf, "mf"},       {m_me, "me"},        {m_mv, "mv"},        {m_mh, "mh"},        {m_msize, "msize"},
+        {m_mn, "mn"},       {m_msa, "msa"},      {m_msa2, "msa2"},    {m_mnone, "mnone"},  {m_mexit, "mexit"},
+        {m_mc, "mc"},       {m_me2, "me2"},      {m_mso, "mso"},      {m_mso2, "mso2"},    {m_mbold, "mbold"},
+        {m_sizes[0], "m8"}, {m_sizes[1], "m10"}, {m_sizes[2], "m12"}, {m_sizes[3], "m14"}, {m_sizes[4], "m16"},
+        {m_mt, "mt"},       {m_ms, "ms"},        {m_mi, "mi"},        {m_mu, "mu"},        {m_mnone2, "mnone2"},
+        {m_ma, "ma"},
     };
     for (const auto& [object, name] : names) {
         object->setObjectName(QLatin1String(name));
@@ -206,6 +215,7 @@ void main_form::set_names() {
     m_te->setAccessibleName(QStringLiteral("Email address list"));
     m_tfo->setAccessibleName(QStringLiteral("Folder path"));
     m_tf->setAccessibleName(QStringLiteral("Files and file types"));
+    m_cd->setAccessibleName(QStringLiteral("Read inside documents"));
     for (QAction* button : m_bar->actions()) {
         if (QWidget* w = m_bar->widgetForAction(button); w != nullptr && !button->isSeparator()) {
             w->setAccessibleName(button->toolTip());
@@ -246,6 +256,7 @@ void main_form::lay_out() {
     place(m_cf, to_px_x(120), to_px_y(600), to_px_x(k_cf_width), to_px_y(255));
     // Where the design font is missing a wider one stands in; the caption must still show whole.
     place(m_cs, to_px_x(960), to_px_y(960), std::max(to_px_x(2415), m_cs->sizeHint().width()), to_px_y(255));
+    place(m_cd, m_cs->x() + m_cs->width() + to_px_x(240), to_px_y(960), m_cd->sizeHint().width(), to_px_y(255));
     place(m_ce, to_px_x(240), to_px_y(240), to_px_x(1935), to_px_y(375));
     place(m_cex, to_px_x(240), to_px_y(840), to_px_x(1935), to_px_y(375));
     apply_layout();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/email_batch.h"
+#include "documents/inside_reader.h"
 #include "ui/main_form/file_run_state.h"
 #include "ui/main_form/main_layout.h"
 #include "ui/main_form/te_list_box.h"
@@ -18,6 +19,9 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -27,6 +31,7 @@ class QStatusBar;
 class QToolBar;
 
 class clipboard;
+struct drop_meaning;
 class event_pump;
 class modal_ui;
 class settings_store;
@@ -70,6 +75,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void create_controls();
@@ -86,9 +94,15 @@ private:
     bool form_key_down(QObject* watched, const QKeyEvent& key);
 
     void ce_click();
+    // The clipboard run's end, for the addresses of any text: the merge, the caret at the end
+    // of the list and the summary.
+    void run_text_extraction(const email_batch& emails);
     void cex_click();
     void cfo_click();
     void cf_click();
+    // The folder box's text as a chosen folder makes it: a selection made for another folder is dropped.
+    void set_folder_text(const QString& folder);
+    void apply_drop(const drop_meaning& meaning);
     void mn_click();
     void msa_click();
     void msa2_click();
@@ -126,6 +140,7 @@ private:
     QPushButton* m_cf = nullptr;
     QLineEdit* m_tf = nullptr;
     QCheckBox* m_cs = nullptr;
+    QCheckBox* m_cd = nullptr; // read inside documents; unticked at every start
     QPushButton* m_ce = nullptr;
     QPushButton* m_cex = nullptr;
     QFrame* m_line1 = nullptr;
@@ -156,5 +171,6 @@ private:
 
     te_list_box m_te_box;
     main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
+    inside_reader m_documents;              // reads the files of a run when cd is ticked
     file_run_state m_run;                   // the file run, and what Esc, closing and Exit asked of it
 };

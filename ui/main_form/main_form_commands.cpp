@@ -38,9 +38,13 @@ QString about_text() {
 } // namespace
 
 void main_form::ce_click() {
+    run_text_extraction(clipboard_addresses(m_services.clip));
+}
+
+void main_form::run_text_extraction(const email_batch& emails) {
     std::int32_t found = 0;
     std::int32_t added = 0;
-    add_emails(clipboard_addresses(m_services.clip), found, added);
+    add_emails(emails, found, added);
     move_caret_to_end();
     set_status(from_ascii(status_summary(found, added, g_total)));
 }

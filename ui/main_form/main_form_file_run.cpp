@@ -60,7 +60,9 @@ void main_form::cex_click() {
     }
     m_run.begin();
     window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, m_run);
-    const file_run_result r = run_file_extraction(*entries, m_te_box, host);
+    file_run_options options;
+    options.documents = m_cd->isChecked() ? &m_documents : nullptr;
+    const file_run_result r = run_file_extraction(*entries, m_te_box, host, options);
     const bool close_now = m_run.end();
 
     move_caret_to_end();

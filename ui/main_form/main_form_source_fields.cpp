@@ -9,15 +9,18 @@
 #include <QLineEdit>
 
 void main_form::cfo_click() {
-    const QString kept = m_tfo->text();
     folder_form dialog(m_services.settings, this);
     // Only OK answers; closing by the frame leaves g_folder_path as it was, which is no answer.
     if (m_services.ui.run_dialog(dialog) != QDialog::Accepted || g_folder_path.isEmpty()) {
         return;
     }
-    m_tfo->setText(g_folder_path);
-    // A selection made for another folder is dropped.
-    if (g_folder_path != kept) {
+    set_folder_text(g_folder_path);
+}
+
+void main_form::set_folder_text(const QString& folder) {
+    const QString kept = m_tfo->text();
+    m_tfo->setText(folder);
+    if (folder != kept) {
         m_tf->setText(QString());
     }
 }

@@ -1,0 +1,100 @@
+// libFuzzer target: the dispatcher (inside_reader::read_stream) on any bytes, and through it
+// the archive, compressed-file, byte-order-mark, mail and XML readers on whatever it finds.
+// The same bytes read in chunks of 7 and of 64 KiB must give the same text; what comes out
+// stays within what the limits allow; once the sink asks to end nothing more comes and the
+// reader says it stopped. Built by fuzz/build_archive.sh only.
+//
+// An input that starts as a PDF is passed over: the PDF reader forks a child per PDF, which
+// its own fuzzer covers, and which would only slow this one down.
+
+#include "documents/inside_reader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Names the promise broken before stopping, so that a finding says which it was.
+void check(bool holds, const char* promise) {
+    if (!holds) {
+        std::fprintf(stderr, "broken: %s\n", promise);
+        std::abort();
+    }
+}
+
+class collecting_sink final : public text_sink {
+public:
+    explicit collecting_sink(std::size_t stop_after) : m_stop_after(stop_after) {}
+    bool text(std::string_view piece) override {
+        check(!asked_to_end, "nothing after the sink asked to end");
+        all.append(piece);
+        asked_to_end = m_stop_after != 0 && all.size() >= m_stop_after;
+        return !asked_to_end;
+    }
+
+    std::string all;
+    bool asked_to_end = false;
+
+private:
+    std::size_t m_stop_after;
+};
+
+reading_limits fuzz_limits(bool judge_ratio) {
+    reading_limits limits;
+    limits.max_depth = 6;
+    limits.max_member_bytes = std::uint64_t{1} << 20;
+    limits.max_total_bytes = std::uint64_t{4} << 20;
+    // How much of a member has been unpacked when the ratio is judged depends on how its
+    // packed bytes came in, so the runs compared chunk by chunk leave the ratio out.
+    limits.max_ratio = judge_ratio ? 50 : UINT64_MAX;
+    limits.max_ratio_floor = std::uint64_t{64} << 10;
+    limits.max_parts = 200;
+    limits.max_document_time = std::chrono::milliseconds(2000);
+    return limits;
+}
+
+struct run_result {
+    std::string text;
+    document_reader::outcome outcome;
+    bool asked_to_end;
+};
+
+run_result run(std::string_view bytes, std::size_t chunk, std::size_t stop_after, const reading_limits& limits) {
+    memory_source in(bytes, chunk);
+    collecting_sink sink(stop_after);
+    inside_reader reader(limits);
+    const document_reader::outcome outcome = reader.read_stream(in, sink);
+    check(outcome != document_reader::outcome::unreadable, "a stream is never unreadable");
+    check((outcome == document_reader::outcome::stopped) == sink.asked_to_end, "stopped exactly when asked");
+    // The file itself may be handed over as it is; what members add is bounded by the total
+    // they may expand to, a UTF-16 text or bad UTF-8 growing by half or threefold as it is
+    // decoded, a line break after each.
+    const std::uint64_t bound = 4 * (bytes.size() + limits.max_total_bytes) + (std::uint64_t{1} << 20);
+    check(sink.all.size() <= bound, "text within the limits");
+    return {std::move(sink.all), outcome, sink.asked_to_end};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.substr(0, 5) == "%PDF-") {
+        return 0;
+    }
+    const reading_limits same = fuzz_limits(false);
+    const run_result small = run(bytes, 7, 0, same);
+    const run_result large = run(bytes, std::size_t{64} << 10, 0, same);
+    check(small.outcome == document_reader::outcome::read && large.outcome == document_reader::outcome::read,
+          "read to the end");
+    check(small.text == large.text, "the same text whatever the chunks");
+
+    run(bytes, 4096, 0, fuzz_limits(true));
+    if (!large.text.empty()) {
+        const run_result cut = run(bytes, 4096, large.text.size() / 2 + 1, same);
+        check(cut.asked_to_end && cut.text == large.text.substr(0, cut.text.size()), "a stopped reading gives a head");
+    }
+    return 0;
+}
