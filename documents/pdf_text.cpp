@@ -5,6 +5,7 @@
 #include <poppler-page.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -270,6 +271,8 @@ bool read_in_child(const pdf_input& in, text_sink& out, const reading_limits& li
 
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + limits.max_document_time;
+    // As often as the window is to answer during a run.
+    constexpr long long k_answer_ms = 50;
     bool more = true;
     char buf[1 << 16];
     for (;;) {
@@ -278,11 +281,20 @@ bool read_in_child(const pdf_input& in, text_sink& out, const reading_limits& li
             break;
         }
         pollfd ready{fds[0], POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(left < INT_MAX ? left : INT_MAX));
+        const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, k_answer_ms)));
         if (polled < 0 && errno == EINTR) {
             continue;
         }
-        if (polled <= 0) {
+        if (polled == 0) {
+            // The child is still at work: an empty piece lets the run behind the sink answer
+            // the window (and hear that the program is ending) while a page takes its time.
+            if (!out.text(std::string_view())) {
+                more = false;
+                break;
+            }
+            continue;
+        }
+        if (polled < 0) {
             break;
         }
         const ssize_t n = ::read(fds[0], buf, sizeof buf);

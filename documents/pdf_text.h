@@ -7,8 +7,9 @@
 #include <string_view>
 
 // Reads the text of the PDF held whole in bytes into out, page by page, within
-// limits.max_document_time; an encrypted PDF without a user password, or one that cannot be
-// parsed, gives nothing. False when out asked to end.
+// limits.max_document_time; an encrypted PDF that opens only with a user password, or one
+// that cannot be parsed, gives nothing (one encrypted with an owner password alone is read).
+// False when out asked to end.
 bool read_pdf_text(std::string_view bytes, text_sink& out, const reading_limits& limits);
 
 // The same for the PDF in the file at path (raw path bytes). False when out asked to end.

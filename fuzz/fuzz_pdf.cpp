@@ -64,8 +64,9 @@ public:
         if (stopped) {
             std::abort(); // handed text after saying stop
         }
+        // An empty piece only lets the run answer the window while poppler works.
         if (piece.empty()) {
-            std::abort(); // empty pieces are noise for every sink
+            return true;
         }
         ++pieces;
         bytes += piece.size();
