@@ -15,8 +15,9 @@ package_kind package_of_mimetype(std::string_view mimetype_content);
 // sheets, slides, notes, comments, content.xml, XHTML chapters...), not media or markup only.
 bool is_text_part(package_kind kind, std::string_view member_name);
 
-// Reads the text of one XML part from in into out: character data with entities decoded,
-// runs of one paragraph or cell joined, a line break between paragraphs and cells, link
-// targets such as mailto: too; markup and namespace URIs are not text. A malformed part is
-// read as far as it goes. False when out asked to end.
+// Reads the text of one XML part from in into out, as it streams in: character data with
+// entities decoded, runs of one paragraph or cell joined, a line break between paragraphs and
+// cells, the addresses of mailto: links on lines of their own; markup, attribute values and
+// namespace URIs are not text. A malformed or cut part is read as far as it goes, the same
+// whatever the chunks of in. False when out asked to end.
 bool read_xml_text(byte_source& in, text_sink& out);
