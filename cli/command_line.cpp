@@ -2,6 +2,7 @@
 
 #include "core/address_list.h"
 #include "core/module1.h"
+#include "documents/inside_reader.h"
 #include "fs/atomic_file.h"
 #include "fs/dir_listing.h"
 #include "pipeline/file_run.h"
@@ -32,6 +33,7 @@ struct request {
     std::string append_to;                 // "" for none
     bool crlf = false;
     bool quiet = false;
+    bool documents = false; // read inside documents, mail and archives
 };
 
 // Keeps what the run appends, which is exactly the addresses it added, in order.
@@ -107,6 +109,9 @@ void add_options(QCommandLineParser& parser) {
         {{QStringLiteral("o"), QStringLiteral("output")},
          QStringLiteral("Write the list to FILE, lines ended by CR LF, replacing it safely."),
          QStringLiteral("FILE")},
+        {QStringLiteral("documents"),
+         QStringLiteral("Read the text inside documents, mail and archives (PDF, Office, OpenDocument, EPUB, "
+                        "mail, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each recognised by its content.")},
         {QStringLiteral("crlf"), QStringLiteral("End the lines on standard output with CR LF.")},
         {QStringLiteral("append-to"),
          QStringLiteral("Start from the list saved in FILE and write the grown list back to it; standard output "
@@ -132,6 +137,7 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
     r.recursive = parser.isSet(QStringLiteral("recursive"));
     r.crlf = parser.isSet(QStringLiteral("crlf"));
     r.quiet = parser.isSet(QStringLiteral("quiet"));
+    r.documents = parser.isSet(QStringLiteral("documents"));
     for (const QString& pattern : parser.values(QStringLiteral("files"))) {
         r.patterns.push_back(to_path_bytes(pattern));
     }
@@ -286,7 +292,10 @@ int run_command_line(const QStringList& arguments, std::FILE* out, std::FILE* er
     file_run_result result;
     {
         terminal_host host(err, r->quiet);
-        result = run_named_sources(r->sources, r->patterns, r->recursive, box, host);
+        inside_reader documents;
+        file_run_options options;
+        options.documents = r->documents ? &documents : nullptr;
+        result = run_named_sources(r->sources, r->patterns, r->recursive, box, host, options);
     }
     if (r->sort_mode) {
         replace_emails(module1::sort_emails(g_emails, *r->sort_mode));

@@ -82,6 +82,10 @@ private:
         make_fifo(root + "/pipe");
         write_file(root + "/sub/c.txt", "cy@z.com ann@x.org");
         write_file(root + "/sub/deeper/B.LOG", "bob@y.net dee@w.com");
+        // "ed@v.com" in UTF-16 with its byte-order mark: no address as bytes, one as text.
+        write_file(root + "/wide.dat", std::string("\xFF\xFE"
+                                                   "e\0d\0@\0v\0.\0c\0o\0m\0",
+                                                   18));
     }
 };
 
@@ -115,6 +119,10 @@ void test_command_line::harvests_data() {
         << QStringList{"@/pipe", "@/a.txt"} << "ann@x.org\nbob@y.net\n"
         << "ozra_email_extractor: cannot read @/pipe\n" + summary(2, 2, 2) << 0;
     QTest::newRow("short options together") << QStringList{"-rq", tree} << all << "" << 0;
+    QTest::newRow("inside documents") << QStringList{"--documents", "@/wide.dat", "@/a.txt"}
+                                      << "ed@v.com\nann@x.org\nbob@y.net\n"
+                                      << summary(3, 3, 3) << 0;
+    QTest::newRow("as bytes without --documents") << QStringList{"@/wide.dat"} << "" << summary(0, 0, 0) << 1;
 }
 
 void test_command_line::harvests() {

@@ -318,7 +318,7 @@ void test_mail_text::reads_mail_data() {
     for (int i = 1; i <= 10000; ++i) {
         many += "--m\r\n\r\np" + std::to_string(i) + "@x.org\r\n";
         if (i < 100) {
-            first_parts.push_back("p" + std::to_string(i) + "@x.org"); // the message itself is part 1
+            first_parts.push_back("p" + std::to_string(i) + "@x.org"); // the message itself counts first
         }
     }
     QTest::newRow("ten thousand parts, read up to max_parts")
