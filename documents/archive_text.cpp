@@ -31,6 +31,22 @@ std::int64_t memory_seekable::seek(std::int64_t offset, int whence) {
 
 namespace {
 
+// A member of an Office, OpenDocument or EPUB package that holds its markup rather than
+// something embedded in it (an image, a spreadsheet inside a slide).
+bool is_package_markup(std::string_view name) {
+    const auto ends_with = [name](std::string_view tail) {
+        if (name.size() < tail.size()) {
+            return false;
+        }
+        const std::string_view end = name.substr(name.size() - tail.size());
+        return std::equal(end.begin(), end.end(), tail.begin(), [](char a, char b) {
+            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+        });
+    };
+    return ends_with(".xml") || ends_with(".rels") || ends_with(".ncx") || ends_with(".css") || ends_with(".opf") ||
+           ends_with(".xhtml") || ends_with(".html") || ends_with(".htm") || ends_with(".svg");
+}
+
 // Members are expanded into a buffer of this size, so a member of any size takes no more.
 constexpr std::size_t k_block = std::size_t{64} << 10;
 // What a stream gave while it was being opened is kept, up to this, so that bytes which do
@@ -449,6 +465,22 @@ private:
                 }
             }
             const bool xml_part = kind != package_kind::none && is_text_part(kind, name);
+            if (kind != package_kind::none && !xml_part && is_package_markup(name)) {
+                // Styles, settings, themes: markup that nobody reads, whose namespace URIs and
+                // attribute values scanned as bytes would only add junk. Passed over, at the
+                // cost of expanding it only where the format cannot skip it.
+                if (!skips_cheaply(a, entry)) {
+                    entry_source unread(a, m_limits, nullptr);
+                    const entry_source::rest rest = unread.drain(m_budget);
+                    if (rest == entry_source::rest::spent) {
+                        return false;
+                    }
+                    if (rest != entry_source::rest::reached_end) {
+                        break;
+                    }
+                }
+                continue;
+            }
             entry_source data(a, m_limits, xml_part ? &m_budget : nullptr);
             const bool going = xml_part ? read_xml_text(data, m_out) : m_members.read_member(name, data, m_out);
             if (!going || !m_out.text("\n") || m_budget.spent()) {

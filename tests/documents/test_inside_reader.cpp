@@ -346,6 +346,15 @@ void test_inside_reader::reads_the_text_inside_data() {
     const strings office{"office@docx.org"};
     QTest::newRow("docx") << docx() << small << office;
     QTest::newRow("docx with [Content_Types].xml last") << docx_content_types_last() << small << office;
+    // Markup members such as styles and settings are nobody's text; as bytes they would give
+    // what looks like an address.
+    QTest::newRow("docx markup members give nothing")
+        << package_fixture::office_package(
+               {{"word/document.xml", k_document_xml},
+                {"word/styles.xml", "<w:styles xmlns:w=\"urn:x\" w:id=\"font@styles.example\"/>"},
+                {"customXml/item1.xml", "<x y=\"user@item.example\"/>"},
+                {"word/media/notes.txt", "media@embedded.example"}})
+        << small << strings{"office@docx.org", "media@embedded.example"};
     QTest::newRow("docx in a zip") << zip({{"notes.txt", "a@zip.org"}, {"report.docx", docx()}}) << small
                                    << strings{"a@zip.org", "office@docx.org"};
     QTest::newRow("docx, [Content_Types].xml last, in a tar.gz")
