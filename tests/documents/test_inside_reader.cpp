@@ -373,6 +373,9 @@ void test_inside_reader::reads_the_text_inside_data() {
     QTest::newRow("mail with a zip attached")
         << mail_with_zip(zip({{"attached.txt", "attached@zip.org"}})) << small
         << strings{"sender@mail.org", "rcpt@mail.org", "body@mail.org", "attached@zip.org"};
+    QTest::newRow("mail with a docx attached")
+        << mail_with_zip(docx()) << small
+        << strings{"sender@mail.org", "rcpt@mail.org", "body@mail.org", "office@docx.org"};
     QTest::newRow("mail in a zip") << zip({{"saved.eml", mail_with_zip(docx())}}) << small
                                    << strings{"sender@mail.org", "rcpt@mail.org", "body@mail.org", "office@docx.org"};
 
