@@ -306,18 +306,6 @@ bool starts_compressed(std::string_view head) {
                        [&](std::string_view mark) { return head.substr(0, mark.size()) == mark; });
 }
 
-bool pump(byte_source& in, text_sink& out) {
-    for (;;) {
-        const std::optional<std::string_view> chunk = in.next();
-        if (!chunk || chunk->empty()) {
-            return true;
-        }
-        if (!out.text(*chunk)) {
-            return false;
-        }
-    }
-}
-
 std::string_view name_of(struct archive_entry* entry) {
     const char* name = archive_entry_pathname(entry);
     return name != nullptr ? std::string_view(name) : std::string_view();
@@ -441,10 +429,10 @@ private:
             return false;
         }
         std::string().swap(m_client.record);
-        return pump(m_in, m_out) && !m_budget.spent();
+        return pass_on(m_in, m_out) && !m_budget.spent();
     }
 
-    bool pump_all(byte_source& in) { return pump(in, m_out) && !m_budget.spent(); }
+    bool pump_all(byte_source& in) { return pass_on(in, m_out) && !m_budget.spent(); }
 
     bool read_members(struct archive* a, struct archive_entry* entry, int r, package_kind kind) {
         const bool single = format_of(a) == ARCHIVE_FORMAT_RAW;

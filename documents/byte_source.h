@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pipeline/document_reader.h"
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -29,3 +31,17 @@ private:
     std::string_view m_rest;
     std::size_t m_chunk;
 };
+
+// Hands every chunk of in to out, in order: true at the end of in (a read error ends what
+// can be read too), false when out asked to end.
+inline bool pass_on(byte_source& in, text_sink& out) {
+    for (;;) {
+        const std::optional<std::string_view> chunk = in.next();
+        if (!chunk || chunk->empty()) {
+            return true;
+        }
+        if (!out.text(*chunk)) {
+            return false;
+        }
+    }
+}

@@ -176,18 +176,6 @@ private:
     bool& m_stopped;
 };
 
-bool pump(byte_source& in, text_sink& out) {
-    for (;;) {
-        const std::optional<std::string_view> chunk = in.next();
-        if (!chunk || chunk->empty()) {
-            return true;
-        }
-        if (!out.text(*chunk)) {
-            return false;
-        }
-    }
-}
-
 // Reads in into bytes while they stay within cap; true when in ended there (a read error
 // counts as its end).
 bool hold(byte_source& in, std::size_t cap, std::string& bytes) {
@@ -303,7 +291,7 @@ bool inside_reader::dispatch(content k, byte_source& in, seekable_source* whole,
                              text_sink& out) {
     switch (k) {
     case content::bytes:
-        return pump(in, out);
+        return pass_on(in, out);
     case content::bom_text:
         return read_bom_text(in, out);
     case content::pdf: {
