@@ -11,6 +11,7 @@
 
 #include <absl/container/flat_hash_set.h>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -21,6 +22,27 @@ using run_clock = std::chrono::steady_clock;
 // A file's addresses are merged when it ends, or once this many are pending, so a
 // file of any size is scanned in bounded memory.
 constexpr std::size_t k_merge_batch = std::size_t{1} << 16;
+
+// Counts the bytes of the chunks the reader under it hands out, so that the progress moves
+// inside a large file too.
+class counting_reader final : public chunk_reader {
+public:
+    void wrap(chunk_reader& inner) noexcept { m_inner = &inner; }
+    bool open(const std::string& path) override { return m_inner->open(path); }
+    std::optional<std::string_view> next() override {
+        const std::optional<std::string_view> chunk = m_inner->next();
+        if (chunk) {
+            bytes += static_cast<std::int64_t>(chunk->size());
+        }
+        return chunk;
+    }
+    void close() noexcept override { m_inner->close(); }
+
+    std::int64_t bytes = 0; // since the run last set it to 0
+
+private:
+    chunk_reader* m_inner = nullptr;
+};
 
 class file_run {
 public:
@@ -61,8 +83,11 @@ public:
                     continue;
                 }
                 paths.assign({std::string(), source.path});
+                start_entry(false);
+                measure(paths);
                 done = read_paths(paths);
             } else {
+                m_entry_known = false;
                 stream_reader input(0);
                 done = read_file(input, source.path) && !stopping();
                 ++m_files_read;
@@ -96,34 +121,96 @@ private:
     bool list_in(const std::string& folder, bool sub_folders, const std::string& entry,
                  std::vector<std::string>& paths) {
         paths.assign(1, std::string());
+        start_entry(sub_folders);
         if (!sub_folders) {
             list_matched_files(join_path(folder, ""), entry, paths);
+            measure(paths);
             return true;
         }
         merge();
-        return walk_matched_files(folder, entry, paths, [this] {
+        // The files stored since the walk last called are measured here, so the stat of
+        // every path falls in the walk's own rhythm of pumps.
+        const bool walked = walk_matched_files(folder, entry, paths, [this, &paths] {
+            measure(paths);
             m_host.pump();
             m_last_pump = now();
             return !stopping();
         });
+        if (!walked) {
+            return false;
+        }
+        measure(paths);
+        m_entry.listing = false;
+        return true;
+    }
+
+    // A new entry: nothing listed or read of it yet. A walk tells that it is listing at once,
+    // since it may take long before the entry has any totals.
+    void start_entry(bool listing) {
+        m_entry = run_progress{};
+        m_entry.listing = listing;
+        m_shares.assign(1, -1);
+        m_entry_known = true;
+        if (listing) {
+            m_host.progress_detail(m_entry);
+        }
+    }
+
+    // Takes the sizes of the paths listed since the last call into the entry's totals. A
+    // path read before in the run, or no regular file now, is not the entry's to read.
+    void measure(const std::vector<std::string>& paths) {
+        for (std::size_t i = m_shares.size(); i < paths.size(); ++i) {
+            const std::int64_t size = m_processed.contains(paths[i]) ? -1 : listed_file_size(paths[i]);
+            m_shares.push_back(size);
+            if (size >= 0) {
+                ++m_entry.files_listed;
+                m_entry.bytes_listed += size;
+            }
+        }
+    }
+
+    // The listed path at index i is done with, read or not: it counts whole, whatever its
+    // size has become since it was listed, so the bar ends full.
+    void file_done(std::size_t i) {
+        m_file_share = -1;
+        if (m_shares[i] >= 0) {
+            ++m_entry.files_read;
+            m_entry.bytes_read += m_shares[i];
+        }
+    }
+
+    void report_detail() {
+        if (!m_entry_known) {
+            return;
+        }
+        run_progress p = m_entry;
+        if (m_file_share > 0) {
+            p.bytes_read += std::min(m_counting.bytes, m_file_share);
+        }
+        m_host.progress_detail(p);
     }
 
     // Reads every path from index 1 not read before in this run; false when the user
     // stopped the run.
     bool read_paths(const std::vector<std::string>& paths) {
+        report_detail();
         for (std::size_t i = 1; i < paths.size(); ++i) {
             if (stopping()) {
                 return false;
             }
             const std::string& path = paths[i];
             if (m_processed.contains(path) || !is_file(path)) {
+                file_done(i);
                 continue;
             }
             m_processed.insert(path);
+            m_file_share = m_shares[i];
+            m_counting.bytes = 0;
             if (!read_one(path)) {
                 return false;
             }
             ++m_files_read;
+            file_done(i);
             tick(path);
         }
         return !stopping();
@@ -176,7 +263,10 @@ private:
     // before the failure (a full batch, or the merge before a pump) stays in the list.
     // False when the program is ending: the file is dropped at the first pump after.
     bool read_file(chunk_reader& reader, const std::string& path) {
-        if (!m_scan.open(reader, path)) {
+        // A file still open in the scan is closed through the reader it was opened with.
+        m_scan.close();
+        m_counting.wrap(reader);
+        if (!m_scan.open(m_counting, path)) {
             m_host.skipped(path);
             return true;
         }
@@ -221,6 +311,7 @@ private:
         const run_clock::time_point t = now();
         if (t - m_last_progress >= m_options.progress_interval) {
             m_host.progress(m_files_read, path);
+            report_detail();
             m_last_progress = t;
         }
         if (t - m_last_pump < m_options.pump_interval) {
@@ -242,10 +333,17 @@ private:
     // never read, a third copy of every path of the run.
     absl::flat_hash_set<std::string> m_processed;
     file_scan m_scan;
-    chunk_scanner m_scanner; // the text of the document being read
+    counting_reader m_counting; // between m_scan and the reader of the file being read
+    chunk_scanner m_scanner;    // the text of the document being read
     email_batch m_batch;
     std::size_t m_file_start = 0; // where the pending addresses of the file being read begin
     std::int32_t m_files_read = 0;
+    run_progress m_entry; // the entry being listed or read, the file being read not counted
+    // For each path of the entry from index 1, its listed size, or -1 when it is not the
+    // entry's to read; index 0 stands for the slot of "".
+    std::vector<std::int64_t> m_shares;
+    std::int64_t m_file_share = -1; // the listed size of the file being read, -1 when it has none
+    bool m_entry_known = false;     // false while standard input is read
     run_clock::time_point m_last_pump;
     run_clock::time_point m_last_progress;
 };

@@ -14,6 +14,18 @@ class list_box;
 // The extraction from files: lists the files of every entry, reads each once in chunks,
 // scans it and merges its addresses into the address list.
 
+// Where the run stands in the entry it is listing or reading, for a progress bar. An entry has
+// to read the regular files of its listing that no earlier entry of the run has read; their
+// sizes are taken once listed, so the totals are known before the entry's first file.
+struct run_progress {
+    std::int32_t files_read = 0;   // of files_listed: read whole, or skipped when unreadable or gone
+    std::int32_t files_listed = 0; // what the entry has to read
+    std::int64_t bytes_read = 0;   // of bytes_listed; a file read whole counts its listed size
+    std::int64_t bytes_listed = 0; // the sizes of those files when they were listed
+    // A walk of sub-folders is listing the entry: nothing of it is read, no total known yet.
+    bool listing = false;
+};
+
 // What the run asks of the window while it goes: the source fields as they stand now,
 // the event pump, whether the user asked it to stop or the program is ending, and where
 // to show its progress.
@@ -35,6 +47,9 @@ public:
     virtual void progress(std::int32_t files_read, const std::string& path) = 0;
     // The file at path could not be opened or read, and was skipped.
     virtual void skipped(const std::string& path) { static_cast<void>(path); }
+    // Where the entry stands: as a walk of it begins, as its reading begins, and with each
+    // progress call. Standard input, of no known size, reports none.
+    virtual void progress_detail(const run_progress& p) { static_cast<void>(p); }
 };
 
 // How the run reads files and keeps time. The defaults are the program's own; tests
@@ -42,7 +57,8 @@ public:
 struct file_run_options {
     // While files are read, the window answers at least this often.
     std::chrono::milliseconds pump_interval{50};
-    // Progress is shown at most this often: a status bar rewritten faster is only noise.
+    // Progress (and its detail) is shown at most this often: a status bar rewritten faster is
+    // only noise.
     std::chrono::milliseconds progress_interval{100};
     // The time the intervals are measured in; empty for std::chrono::steady_clock.
     std::function<std::chrono::steady_clock::time_point()> clock;

@@ -49,6 +49,12 @@ public:
     void progress(std::int32_t files_read, const std::string& path) override {
         progress_shown.emplace_back(files_read, path);
     }
+    void progress_detail(const run_progress& p) override {
+        QByteArray d = p.listing ? "listing " : "";
+        d += QByteArray::number(p.files_read) + "/" + QByteArray::number(p.files_listed) + " files " +
+             QByteArray::number(p.bytes_read) + "/" + QByteArray::number(p.bytes_listed) + " bytes";
+        details.push_back(d.toStdString());
+    }
 
     bool cs = false;
     std::string tfo;
@@ -59,6 +65,7 @@ public:
     int folder_reads = 0;
     int pumps = 0;
     std::vector<std::pair<std::int32_t, std::string>> progress_shown;
+    strings details; // each progress_detail, as "[listing ]F/L files B/T bytes"
 };
 
 // Hands out scripted chunks in place of the files' bytes, by file name; a chunk without
@@ -162,6 +169,9 @@ private slots:
     void stop_in_the_middle_of_a_file();
     void stop_during_walk_reads_nothing();
     void progress_shown_at_most_every_interval();
+    void progress_detail_of_each_entry_data();
+    void progress_detail_of_each_entry();
+    void named_sources_report_their_entries();
 
 private:
     fake_list_box m_box;
@@ -587,6 +597,109 @@ void test_file_run::progress_shown_at_most_every_interval() {
     // At 120 ms into the first file, and at 240 ms into the second, one file read by then.
     const std::vector<std::pair<std::int32_t, std::string>> expected{{0, f + "/" + order[0]}, {1, f + "/" + order[1]}};
     QCOMPARE(host.progress_shown, expected);
+    // The detail comes with each of them, after the one as the entry's reading begins. The
+    // files on disk are empty: their bytes are the script's.
+    QCOMPARE(host.details, (strings{"0/2 files 0/0 bytes", "0/2 files 0/0 bytes", "1/2 files 0/0 bytes"}));
+}
+
+void test_file_run::progress_detail_of_each_entry_data() {
+    QTest::addColumn<bool>("cs");
+    QTest::addColumn<strings>("entries");
+    QTest::addColumn<int>("esc_at_pump");    // 0: never
+    QTest::addColumn<int>("remove_at_pump"); // 0: never; else a.txt goes then
+    QTest::addColumn<int>("a_size");         // of a.txt on disk as it is listed
+    QTest::addColumn<strings>("details");
+    QTest::addColumn<int>("found");
+    // a.txt is read in chunks of 9 and 8 bytes, s/b.txt in one of 7.
+    QTest::newRow("flat entry: totals known before the first file, bytes grow with each chunk")
+        << false << strings{"*.txt"} << 0 << 0 << 17
+        << strings{"0/1 files 0/17 bytes", "0/1 files 9/17 bytes", "0/1 files 17/17 bytes", "1/1 files 17/17 bytes"}
+        << 2;
+    QTest::newRow("walk: listing first, then the totals of the whole tree")
+        << true << strings{"*.txt"} << 0 << 0 << 17
+        << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes",  "0/2 files 9/24 bytes",
+                   "0/2 files 17/24 bytes",       "1/2 files 17/24 bytes", "1/2 files 24/24 bytes",
+                   "2/2 files 24/24 bytes"}
+        << 3;
+    QTest::newRow("files an earlier entry read are not the next entry's to read")
+        << false << strings{"a.txt", "*.txt"} << 0 << 0 << 17
+        << strings{"0/1 files 0/17 bytes", "0/1 files 9/17 bytes", "0/1 files 17/17 bytes", "1/1 files 17/17 bytes",
+                   "0/0 files 0/0 bytes"}
+        << 2;
+    // Pumps 1 and 2 are the walk's; pump 3 comes after the first chunk of a.txt.
+    QTest::newRow("Esc: the reports end with the file being read, which is merged")
+        << true << strings{"*.txt"} << 3 << 0 << 17
+        << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes", "0/2 files 9/24 bytes",
+                   "0/2 files 17/24 bytes", "1/2 files 17/24 bytes"}
+        << 2;
+    // a.txt is measured before the walk's second pump and gone after it.
+    QTest::newRow("a file gone after its listing still counts, so the bar ends full")
+        << true << strings{"*.txt"} << 0 << 2 << 17
+        << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes", "1/2 files 24/24 bytes",
+                   "2/2 files 24/24 bytes"}
+        << 1;
+    QTest::newRow("a file grown since its listing counts its listed size only")
+        << false << strings{"*.txt"} << 0 << 0 << 8
+        << strings{"0/1 files 0/8 bytes", "0/1 files 8/8 bytes", "0/1 files 8/8 bytes", "1/1 files 8/8 bytes"} << 2;
+}
+
+// Every clock reading is a second after the one before, so every progress and pump is due
+// at each chance the run gives it.
+void test_file_run::progress_detail_of_each_entry() {
+    QFETCH(bool, cs);
+    QFETCH(strings, entries);
+    QFETCH(int, esc_at_pump);
+    QFETCH(int, remove_at_pump);
+    QFETCH(int, a_size);
+    QFETCH(strings, details);
+    QFETCH(int, found);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/s");
+    write_file(f + "/a.txt", std::string(static_cast<std::size_t>(a_size), ' '));
+    write_file(f + "/s/b.txt", std::string(7, ' '));
+    scripted_reader reader;
+    reader.files["a.txt"] = {{"k1@x.com "}, {"k2@x.com"}};
+    reader.files["b.txt"] = {{"b@x.com"}};
+    file_run_options options = reader.options(50ms);
+    std::chrono::steady_clock::time_point t;
+    options.clock = [&t] { return t += 1s; };
+    fake_host host;
+    host.cs = cs;
+    host.tfo = f;
+    bool esc = false;
+    host.stop = [&esc] { return esc; };
+    host.on_pump = [&] {
+        esc = esc || host.pumps == esc_at_pump;
+        if (host.pumps == remove_at_pump) {
+            QVERIFY(::unlink((f + "/a.txt").c_str()) == 0);
+        }
+    };
+
+    const file_run_result r = run_file_extraction(entries, m_box, host, options);
+    QCOMPARE(host.details, details);
+    QCOMPARE(r.found, found);
+    QCOMPARE(r.stopped, esc_at_pump != 0);
+}
+
+// The command line's sources are entries too: a folder's pattern is one, a file named
+// outright another, of one file.
+void test_file_run::named_sources_report_their_entries() {
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/a.txt", "a@x.com");
+    write_file(f + "/b.dat", "bb@x.com");
+    fake_host host;
+    // A clock that stands still: no progress is due, only the reports as entries begin.
+    file_run_options options;
+    options.clock = [] { return std::chrono::steady_clock::time_point(); };
+
+    const file_run_result r = run_named_sources({{named_source::kind::folder, f},
+                                                 {named_source::kind::file, f + "/b.dat"},
+                                                 {named_source::kind::file, f + "/a.txt"}},
+                                                {"*.txt"}, false, m_box, host, options);
+    QCOMPARE(r.found, 2);
+    QCOMPARE(host.details, (strings{"0/1 files 0/7 bytes", "0/1 files 0/8 bytes", "0/0 files 0/0 bytes"}));
 }
 
 QTEST_GUILESS_MAIN(test_file_run)

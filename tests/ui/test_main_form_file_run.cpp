@@ -7,6 +7,7 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,12 +103,17 @@ void test_main_form_file_run::selection_text_too_short() {
 void test_main_form_file_run::stop_in_the_middle_of_a_run_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Esc") << QStringLiteral("esc");
+    QTest::newRow("Stop clicked") << QStringLiteral("stop click");
+    QTest::newRow("Stop pressed with Space") << QStringLiteral("stop space");
+    QTest::newRow("Stop pressed by assistive technology") << QStringLiteral("stop press");
     QTest::newRow("closing the window") << QStringLiteral("close");
     QTest::newRow("File Exit") << QStringLiteral("exit");
 }
 
 // Two entries with sub-folders on: the walk of the first pumps once, the walk of the
-// second pumps when the user stops; the first entry's file has been merged by then.
+// second pumps when the user stops; the first entry's file has been merged by then. Stop
+// is Esc by the button; the run's bar and Stop are there at each pump and gone after the
+// run, however it ended.
 void test_main_form_file_run::stop_in_the_middle_of_a_run() {
     QFETCH(QString, how);
     QTemporaryDir tmp;
@@ -121,13 +127,28 @@ void test_main_form_file_run::stop_in_the_middle_of_a_run() {
     if (how == QLatin1String("exit")) {
         w.ui.answer_message(message_answer::ok);
     }
+    const bool only_stops = how == QLatin1String("esc") || how.startsWith(QLatin1String("stop"));
     w.pump.on_pump = [&](int call) {
+        QVERIFY(w.form->findChild<QProgressBar*>(QStringLiteral("run_progress")) != nullptr);
+        auto* stop = w.form->findChild<QPushButton*>(QStringLiteral("run_stop"));
+        QVERIFY(stop != nullptr);
         if (call != 2) {
             return;
         }
         if (how == QLatin1String("esc")) {
             w.child<QPlainTextEdit>("te")->setFocus();
             QTest::keyClick(w.child<QPlainTextEdit>("te"), Qt::Key_Escape);
+        } else if (how == QLatin1String("stop click")) {
+            QTest::mouseClick(stop, Qt::LeftButton);
+        } else if (how == QLatin1String("stop space")) {
+            stop->setFocus();
+            QTest::keyClick(stop, Qt::Key_Space);
+        } else if (how == QLatin1String("stop press")) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(stop);
+            QVERIFY(button != nullptr && button->actionInterface() != nullptr);
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The press clicks a moment later, still within this pump.
+            QTRY_VERIFY(!stop->isDown());
         } else if (how == QLatin1String("close")) {
             QVERIFY(!w.form->close());
             QVERIFY(w.form->isVisible());
@@ -140,11 +161,13 @@ void test_main_form_file_run::stop_in_the_middle_of_a_run() {
     QCOMPARE(w.pump.calls(), 2);
     QCOMPARE(w.status(), summary(2, 1, 1));
     QCOMPARE(w.te(), QStringLiteral("a@x.com\n"));
-    QCOMPARE(w.form->isVisible(), how == QLatin1String("esc"));
+    QCOMPARE(w.form->isVisible(), only_stops);
     QCOMPARE(w.end_calls, how == QLatin1String("exit") ? 1 : 0);
     QVERIFY(w.ui.all_answers_used());
+    QVERIFY(w.form->findChild<QProgressBar*>() == nullptr);
+    QVERIFY(w.form->findChild<QPushButton*>(QStringLiteral("run_stop")) == nullptr);
 
-    if (how == QLatin1String("esc")) {
+    if (only_stops) {
         w.pump.on_pump = nullptr;
         w.click_cex();
         QCOMPARE(w.status(), summary(4, 2, 3));

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,6 +45,9 @@ struct main_form_services {
     settings_store& settings;
     // Ends the program at once (Exit); the program quits its event loop, a test records the call.
     std::function<void()> end_program;
+    // The time the file run measures its pumps and progress in; empty for
+    // std::chrono::steady_clock. A test steps it to fix where they fall.
+    std::function<std::chrono::steady_clock::time_point()> run_clock = {};
 };
 
 // The main window: the address list, the source fields, the two extraction

@@ -6,6 +6,7 @@
 #include "pipeline/file_run.h"
 #include "services/path_text.h"
 #include "services/source_fields.h"
+#include "ui/main_form/run_progress_view.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,8 +20,8 @@ namespace {
 class window_host final : public file_run_host {
 public:
     window_host(const QCheckBox& cs, const QLineEdit& tfo, event_pump& pump, QStatusBar& sb,
-                const file_run_state& state)
-        : m_cs(cs), m_tfo(tfo), m_pump(pump), m_sb(sb), m_state(state) {}
+                const file_run_state& state, run_progress_view& view)
+        : m_cs(cs), m_tfo(tfo), m_pump(pump), m_sb(sb), m_state(state), m_view(view) {}
     bool sub_folders() override { return m_cs.isChecked(); }
     std::string folder() override { return to_path_bytes(m_tfo.text()); }
     void pump() override { m_pump.pump(); }
@@ -29,6 +30,7 @@ public:
     void progress(std::int32_t files_read, const std::string& path) override {
         m_sb.showMessage(QStringLiteral("%1 files read. Reading %2").arg(files_read).arg(from_path_bytes(path)));
     }
+    void progress_detail(const run_progress& p) override { m_view.show(p); }
 
 private:
     const QCheckBox& m_cs;
@@ -36,6 +38,7 @@ private:
     event_pump& m_pump;
     QStatusBar& m_sb;
     const file_run_state& m_state;
+    run_progress_view& m_view;
 };
 
 } // namespace
@@ -59,10 +62,17 @@ void main_form::cex_click() {
         return;
     }
     m_run.begin();
-    window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, m_run);
-    file_run_options options;
-    options.documents = m_cd->isChecked() ? &m_documents : nullptr;
-    const file_run_result r = run_file_extraction(*entries, m_te_box, host, options);
+    file_run_result r;
+    {
+        // Stop is Esc by another way: it asks nothing of a run that has ended, and it is gone
+        // before the summary, so no press of it can land after the run.
+        run_progress_view view(*m_sb, [this] { m_run.ask_stop(); });
+        window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, m_run, view);
+        file_run_options options;
+        options.documents = m_cd->isChecked() ? &m_documents : nullptr;
+        options.clock = m_services.run_clock;
+        r = run_file_extraction(*entries, m_te_box, host, options);
+    }
     const bool close_now = m_run.end();
 
     move_caret_to_end();
