@@ -218,11 +218,13 @@ void e2e_desktop::twice_the_scale_gives_twice_the_layout() {
     };
     const QStringList names{QStringLiteral("Folder path"), QStringLiteral("Files and file types"),
                             QStringLiteral("Extract From File(s)"), QStringLiteral("Email address list")};
+    QString failures; // why a start did not give a window, for the message below
     const auto look = [&](const QString& scale) {
         view v;
         x_session x;
         x.set_program_env(QStringLiteral("QT_SCALE_FACTOR"), scale);
         if (!x.start_server() || !x.start_program(k_program)) {
+            failures += QStringLiteral(" [scale %1: %2]").arg(scale, x.why());
             return v;
         }
         v.window = x.window_size();
@@ -245,9 +247,19 @@ void e2e_desktop::twice_the_scale_gives_twice_the_layout() {
         }
         return v;
     };
-    const view one = look(QStringLiteral("1"));
-    const view two = look(QStringLiteral("2"));
-    QVERIFY2(one.window.first > 0 && two.window.first > 0, "the window's size could not be read");
+    // Each look starts a server and the program of its own; a start that a busy machine lets
+    // run out of time is tried again rather than taken for a fault of the layout.
+    const auto look_again = [&](const QString& scale) {
+        view v = look(scale);
+        for (int tries = 1; tries < 3 && v.window.first <= 0; ++tries) {
+            v = look(scale);
+        }
+        return v;
+    };
+    const view one = look_again(QStringLiteral("1"));
+    const view two = look_again(QStringLiteral("2"));
+    QVERIFY2(one.window.first > 0 && two.window.first > 0,
+             qPrintable(QStringLiteral("the window's size could not be read") + failures));
     QVERIFY2(std::abs(two.window.first - 2 * one.window.first) <= 2 &&
                  std::abs(two.window.second - 2 * one.window.second) <= 2,
              qPrintable(QStringLiteral("window %1x%2 at scale 1, %3x%4 at scale 2")
