@@ -170,9 +170,13 @@ std::string join_path(std::string_view folder, std::string_view name) {
     return path;
 }
 
-bool is_file(const std::string& path) {
+std::int64_t file_size(const std::string& path) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+bool is_file(const std::string& path) {
+    return file_size(path) >= 0;
 }
 
 bool is_folder(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,10 @@ bool list_folder(const std::string& folder, std::string_view pattern, folder_ent
 // folder and name joined by one "/": none is added when folder already ends in "/".
 std::string join_path(std::string_view folder, std::string_view name);
 
-// The one test of the program for a file: true when path names a regular file (a link to one included).
+// The one test of the program for a file: the size in bytes of the regular file path names
+// (a link to one included), or -1 when it names none.
+std::int64_t file_size(const std::string& path);
+// True when path names a regular file (a link to one included).
 bool is_file(const std::string& path);
 // The one test of the program for a folder: true when path names one (a link to one included).
 bool is_folder(const std::string& path);

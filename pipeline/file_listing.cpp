@@ -2,8 +2,6 @@
 
 #include "fs/dir_listing.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 std::vector<std::string> g_matched_files{std::string()};
@@ -39,13 +37,6 @@ bool walk_matched_files(const std::string& start_dir, std::string_view pattern, 
         }
     }
     return true;
-}
-
-std::int64_t listed_file_size(const std::string& path) {
-    // file_size follows links and answers an error for anything but a regular file.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), error);
-    return error ? -1 : static_cast<std::int64_t>(size);
 }
 
 std::vector<std::string> get_matched_files(const std::string& start_dir, std::string_view pattern) {

@@ -25,11 +25,6 @@ void list_matched_files(const std::string& start_dir, std::string_view pattern, 
 bool walk_matched_files(const std::string& start_dir, std::string_view pattern, std::vector<std::string>& out,
                         const std::function<bool()>& on_file);
 
-// The size in bytes of the file at path when it names a regular file (a link to one
-// counts), else -1: what a run has to read of a path it listed, which may have gone or
-// changed since.
-std::int64_t listed_file_size(const std::string& path);
-
 // The flat listing: resets g_matched_files, fills it as list_matched_files does and returns a copy.
 // Kept for the original design's name: the file run calls list_matched_files.
 std::vector<std::string> get_matched_files(const std::string& start_dir, std::string_view pattern);

@@ -160,7 +160,7 @@ private:
     // path read before in the run, or no regular file now, is not the entry's to read.
     void measure(const std::vector<std::string>& paths) {
         for (std::size_t i = m_shares.size(); i < paths.size(); ++i) {
-            const std::int64_t size = m_processed.contains(paths[i]) ? -1 : listed_file_size(paths[i]);
+            const std::int64_t size = m_processed.contains(paths[i]) ? -1 : file_size(paths[i]);
             m_shares.push_back(size);
             if (size >= 0) {
                 ++m_entry.files_listed;

@@ -5,6 +5,7 @@
 // addresses each found; then the memory a large .tar.gz costs.
 //   QT_QPA_PLATFORM=offscreen bench_documents [files per format, default 300]
 // The corpus is kept in $OZRA_BENCH_DIR/documents, or /tmp/ozra_bench_documents.
+#include "bench/bench_rng.h"
 #include "core/address_list.h"
 #include "documents/inside_reader.h"
 #include "pipeline/file_run.h"
@@ -29,20 +30,7 @@
 
 namespace {
 
-class rng {
-public:
-    explicit rng(std::uint64_t seed) : m_s(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (m_s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-
-private:
-    std::uint64_t m_s;
-};
+using rng = bench_rng;
 
 const char* const k_words[] = {"the",    "meeting", "invoice", "project", "please", "regards", "attached",
                                "review", "office",  "update",  "thanks",  "report", "budget",  "client"};

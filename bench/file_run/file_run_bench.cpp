@@ -3,9 +3,10 @@
 // where ripgrep is installed, an rg pipeline that prints the same first-seen list.
 //   QT_QPA_PLATFORM=offscreen bench_file_run [cache folder] [input name part, e.g. "sparse"]
 // The inputs (about 1.4 GB) are kept in $OZRA_BENCH_DIR, or /tmp/ozra_bench_file_run.
+#include "bench/bench_rng.h"
 #include "services/clipboard.h"
-#include "services/qt_event_pump.h"
 #include "services/modal_ui.h"
+#include "services/qt_event_pump.h"
 #include "services/settings_store.h"
 #include "ui/main_form/main_form.h"
 
@@ -49,21 +50,7 @@ public:
     bool set(const QString&, const QString&, const QString&) override { return false; }
 };
 
-// splitmix64: fast, and the same stream on every machine for a seed.
-class rng {
-public:
-    explicit rng(std::uint64_t seed) : m_s(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (m_s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-
-private:
-    std::uint64_t m_s;
-};
+using rng = bench_rng;
 
 constexpr std::array k_words{"the",    "meeting",  "invoice", "project", "please", "regards",  "attached",
                              "review", "tomorrow", "office",  "update",  "thanks", "schedule", "report",

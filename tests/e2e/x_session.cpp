@@ -109,23 +109,31 @@ bool x_session::start_program(const QString& program) {
         m_why = QStringLiteral("the program did not start: ") + m_program->errorString();
         return false;
     }
+    const std::optional<QString> window =
+        visible_window(m_program->processId(), QStringLiteral("^Ozra Email Address Extractor$"));
+    if (!window) {
+        m_why = QStringLiteral("the program's window did not appear within 20 s");
+        return false;
+    }
+    m_window_id = *window;
+    return focus_program_window() &&
+           wait_for(QStringLiteral("frame"), QStringLiteral("Ozra Email Address Extractor"), 10);
+}
+
+std::optional<QString> x_session::visible_window(qint64 pid, const QString& title) {
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
         QByteArray out;
         if (run_tool(QStringLiteral("xdotool"),
                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                      QString::number(m_program->processId()), QStringLiteral("--name"),
-                      QStringLiteral("^Ozra Email Address Extractor$")},
+                      QString::number(pid), QStringLiteral("--name"), title},
                      5, &out) &&
             !out.trimmed().isEmpty()) {
-            m_window_id = QString::fromLatin1(out.trimmed().split('\n').first());
-            return focus_program_window() &&
-                   wait_for(QStringLiteral("frame"), QStringLiteral("Ozra Email Address Extractor"), 10);
+            return QString::fromLatin1(out.trimmed().split('\n').first());
         }
         QThread::msleep(100);
     }
-    m_why = QStringLiteral("the program's window did not appear within 20 s");
-    return false;
+    return std::nullopt;
 }
 
 bool x_session::focus_program_window() {
@@ -274,18 +282,8 @@ bool x_session::start_drag_source(const QString& program, const QStringList& arg
         m_why = QStringLiteral("the drag source did not start: ") + m_drag_source->errorString();
         return false;
     }
-    const QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        QByteArray out;
-        if (run_tool(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                      QString::number(m_drag_source->processId()), QStringLiteral("--name"),
-                      QStringLiteral("^e2e drag source$")},
-                     5, &out) &&
-            !out.trimmed().isEmpty()) {
-            return true;
-        }
-        QThread::msleep(100);
+    if (visible_window(m_drag_source->processId(), QStringLiteral("^e2e drag source$"))) {
+        return true;
     }
     m_why = QStringLiteral("the drag source's window did not appear within 20 s: ") +
             QString::fromLocal8Bit(m_drag_source->readAllStandardError());

@@ -61,6 +61,9 @@ public:
     const QString& why() const { return m_why; }
 
 private:
+    // The id of the first visible window of process pid whose name matches title (a regular
+    // expression), waiting up to 20 s for it to appear; nothing when none did.
+    std::optional<QString> visible_window(qint64 pid, const QString& title);
     bool run_tool(const QString& tool, const QStringList& args, int seconds, QByteArray* out = nullptr);
     bool focus_program_window();
     void end(QProcess* process);
