@@ -40,7 +40,8 @@ void count_up(std::int32_t& counter, std::size_t n) noexcept {
     counter = sum > max ? max : static_cast<std::int32_t>(sum);
 }
 
-template <class Batch> void merge(list_box& box, const Batch& emails, std::int32_t& found, std::int32_t& added) {
+template <class Batch>
+void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_t& found, std::int32_t& added) {
     if (g_emails.empty()) {
         g_emails.emplace_back();
     }
@@ -49,7 +50,7 @@ template <class Batch> void merge(list_box& box, const Batch& emails, std::int32
     }
     g_appended.clear();
     const std::size_t n = emails.size();
-    count_up(found, n);
+    count_up(found, found_in);
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view address = emails[i];
         // An empty text is no address and would break the one-empty-slot rule.
@@ -89,11 +90,16 @@ void new_list(list_box& box) {
 }
 
 void add_emails(list_box& box, const email_batch& emails, std::int32_t& found, std::int32_t& added) {
-    merge(box, emails, found, added);
+    merge(box, emails, emails.size(), found, added);
 }
 
 void add_emails(list_box& box, const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added) {
-    merge(box, emails, found, added);
+    merge(box, emails, emails.size(), found, added);
+}
+
+void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, std::int32_t& found,
+                std::int32_t& added) {
+    merge(box, emails, found_in, found, added);
 }
 
 void replace_emails(std::vector<std::string> reordered) {

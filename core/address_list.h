@@ -32,6 +32,11 @@ void new_list(list_box& box);
 // g_emails, to box (in one append per call) and to g_total and added.
 void add_emails(list_box& box, const email_batch& emails, std::int32_t& found, std::int32_t& added);
 void add_emails(list_box& box, const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added);
+// The same merge of addresses of which a scan kept only the first occurrences: found counts
+// found_in, the addresses the scan found with their repeats, instead of the size of emails.
+// The list, its order and the counts come out as a merge of all found_in would give them.
+void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, std::int32_t& found,
+                std::int32_t& added);
 
 // Puts a reordering of g_emails (as sort_emails returns it) in its place.
 void replace_emails(std::vector<std::string> reordered);

@@ -31,6 +31,15 @@ public:
         }
         m_ends.push_back(m_data.size());
     }
+    // Appends every address of other, in its order.
+    void append(const email_batch& other) {
+        const std::size_t base = m_data.size();
+        m_data.append(other.m_data);
+        m_ends.reserve(m_ends.size() + other.m_ends.size());
+        for (const std::size_t end : other.m_ends) {
+            m_ends.push_back(base + end);
+        }
+    }
     void reserve(std::size_t addresses, std::size_t bytes) {
         m_ends.reserve(addresses);
         m_data.reserve(bytes);
@@ -49,6 +58,8 @@ public:
         m_ends.resize(count);
     }
     std::size_t size() const noexcept { return m_ends.size(); }
+    // The memory the addresses take, held or not.
+    std::size_t bytes() const noexcept { return m_data.size() + m_ends.size() * sizeof(std::size_t); }
     bool empty() const noexcept { return m_ends.empty(); }
     std::string_view operator[](std::size_t i) const noexcept {
         const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];

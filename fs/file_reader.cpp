@@ -56,6 +56,10 @@ std::optional<std::string_view> file_reader::next() {
     return read_chunk(m_fd, m_buffer.get());
 }
 
+bool file_reader::seek(std::int64_t offset) {
+    return m_fd >= 0 && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
 void file_reader::close() noexcept {
     if (m_fd >= 0) {
         ::close(m_fd);

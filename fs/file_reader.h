@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@ public:
     virtual std::optional<std::string_view> next() = 0;
     // Closes the open file, if any.
     virtual void close() noexcept = 0;
+    // Moves the open file to offset, where the next chunk begins; false when this reader
+    // cannot, and whoever wants the bytes from there reads up to them.
+    virtual bool seek(std::int64_t offset) {
+        static_cast<void>(offset);
+        return false;
+    }
 };
 
 // Reads one regular file with POSIX reads in chunks of a fixed size, so that a file of
@@ -36,6 +43,7 @@ public:
     std::optional<std::string_view> next() override;
     // Closes the open file, if any.
     void close() noexcept override;
+    bool seek(std::int64_t offset) override;
 
 private:
     int m_fd = -1;

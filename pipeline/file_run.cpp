@@ -5,14 +5,20 @@
 #include "core/email_batch.h"
 #include "fs/dir_listing.h"
 #include "fs/file_reader.h"
+#include "fs/storage_kind.h"
 #include "pipeline/document_reader.h"
 #include "pipeline/file_listing.h"
 #include "pipeline/file_scan.h"
+#include "pipeline/scan_pool.h"
 
 #include <absl/container/flat_hash_set.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -47,7 +53,8 @@ private:
 class file_run {
 public:
     file_run(list_box& box, file_run_host& host, const file_run_options& options)
-        : m_box(box), m_host(host), m_options(options), m_last_pump(now()), m_last_progress(m_last_pump) {}
+        : m_box(box), m_host(host), m_options(options), m_threads(thread_count(options)), m_last_pump(now()),
+          m_last_progress(m_last_pump) {}
 
     file_run_result go(const std::vector<std::string>& entries) {
         std::vector<std::string> paths;
@@ -84,6 +91,7 @@ public:
                 }
                 paths.assign({std::string(), source.path});
                 start_entry(false);
+                m_one_reader = one_reader(source.path);
                 measure(paths);
                 done = read_paths(paths);
             } else {
@@ -122,6 +130,7 @@ private:
                  std::vector<std::string>& paths) {
         paths.assign(1, std::string());
         start_entry(sub_folders);
+        m_one_reader = one_reader(folder);
         if (!sub_folders) {
             list_matched_files(join_path(folder, ""), entry, paths);
             measure(paths);
@@ -193,6 +202,9 @@ private:
     // Reads every path from index 1 not read before in this run; false when the user
     // stopped the run.
     bool read_paths(const std::vector<std::string>& paths) {
+        if (m_threads > 1 && !m_one_reader) {
+            return read_paths_parallel(paths);
+        }
         report_detail();
         for (std::size_t i = 1; i < paths.size(); ++i) {
             if (stopping()) {
@@ -214,6 +226,177 @@ private:
             tick(path);
         }
         return !stopping();
+    }
+
+    static unsigned thread_count(const file_run_options& options) {
+        // One object cannot read on several threads at once.
+        if (options.reader != nullptr || options.documents != nullptr) {
+            return 1;
+        }
+        if (options.threads != 0) {
+            return options.threads;
+        }
+        return std::max(1U, std::thread::hardware_concurrency());
+    }
+
+    bool one_reader(const std::string& path) const {
+        if (m_threads <= 1) {
+            return true;
+        }
+        return m_options.one_reader_for ? m_options.one_reader_for(path) : on_rotating_disk(path);
+    }
+
+    // A file of the listing as the merge meets it: the jobs of its range, or none when the
+    // run has read it before.
+    struct pending_file {
+        std::size_t index = 0;
+        std::size_t jobs = 0; // not ended yet
+        bool started = false; // the merge has reached it
+        bool first = true;    // the next job to end is its first
+        bool dropped = false; // what is still to come of it is dropped
+        bool not_file = false;
+    };
+
+    // Hands the file at index i to the workers, a job per range.
+    void submit(const std::vector<std::string>& paths, std::size_t i, std::deque<pending_file>& files) {
+        pending_file f;
+        f.index = i;
+        const std::string& path = paths[i];
+        if (m_processed.insert(path).second) {
+            const bool document = m_options.make_documents != nullptr;
+            const std::int64_t range = std::max<std::int64_t>(1, m_options.range_size);
+            const std::int64_t size = m_shares[i];
+            if (document || size <= range) {
+                m_pool->submit({path, 0, -1, document});
+                f.jobs = 1;
+            } else {
+                for (std::int64_t begin = 0; begin < size; begin += range) {
+                    const std::int64_t end = begin + range >= size ? -1 : begin + range;
+                    m_pool->submit({path, begin, end, false});
+                    ++f.jobs;
+                }
+            }
+        }
+        files.push_back(f);
+    }
+
+    // The run's pool, made when first needed and kept for every entry after.
+    scan_pool& pool() {
+        if (!m_pool) {
+            scan_pool_setup setup;
+            setup.threads = m_threads;
+            setup.make_reader = m_options.make_reader;
+            setup.make_documents = m_options.make_documents;
+            m_pool = std::make_unique<scan_pool>(std::move(setup));
+        }
+        return *m_pool;
+    }
+
+    // What read_paths does, with the reading and scanning on the pool's threads: the files
+    // are handed out ahead of the merge, and their addresses are merged strictly in the
+    // order of the listing, so the list and counts are those of read_paths on one thread.
+    bool read_paths_parallel(const std::vector<std::string>& paths) {
+        report_detail();
+        scan_pool& workers = pool();
+        // Enough ahead that no thread waits for work, few enough that the jobs not started
+        // hold little.
+        const std::size_t ahead = std::size_t{m_threads} * 4 + 16;
+        std::deque<pending_file> files;
+        std::size_t next = 1;
+        for (;;) {
+            while (next < paths.size() && workers.pending() < ahead) {
+                submit(paths, next++, files);
+            }
+            if (files.empty()) {
+                break;
+            }
+            pending_file& f = files.front();
+            const std::string& path = paths[f.index];
+            if (!f.started) {
+                if (stopping()) {
+                    workers.cancel();
+                    return false;
+                }
+                f.started = true;
+                m_file_share = m_shares[f.index];
+                m_counting.bytes = 0;
+                m_file_start = m_batch.size();
+                m_file_start_repeats = m_repeats;
+            }
+            if (f.jobs == 0) {
+                // Read (or skipped as unreadable) counts; read before in the run, or no
+                // file at all, does not.
+                const bool counted = !f.first && !f.not_file;
+                if (counted) {
+                    ++m_files_read;
+                }
+                file_done(f.index);
+                files.pop_front();
+                if (counted) {
+                    tick(path);
+                }
+                continue;
+            }
+            scan_part part;
+            job_end end = job_end::read;
+            switch (workers.take(part, end, wait_time())) {
+            case scan_pool::taken::part:
+                m_counting.bytes += part.bytes;
+                if (!f.dropped) {
+                    m_repeats += part.found - part.addresses.size();
+                    m_batch.append(part.addresses);
+                    if (m_batch.size() >= k_merge_batch) {
+                        merge();
+                    }
+                }
+                break;
+            case scan_pool::taken::end:
+                job_ended(f, path, end);
+                break;
+            case scan_pool::taken::nothing:
+                break;
+            }
+            if (tick(path) && m_host.abandon_requested()) {
+                drop_file();
+                workers.cancel();
+                return false;
+            }
+        }
+        return !stopping();
+    }
+
+    void job_ended(pending_file& f, const std::string& path, job_end end) {
+        --f.jobs;
+        const bool first = f.first;
+        f.first = false;
+        if (f.dropped || end == job_end::read) {
+            return;
+        }
+        f.dropped = true;
+        if (first && end == job_end::not_file) {
+            // Not read, as if never listed: a later entry may find a file there again.
+            f.not_file = true;
+            m_processed.erase(path);
+            return;
+        }
+        if (!first || end == job_end::failed) {
+            drop_file();
+        }
+        m_host.skipped(path);
+    }
+
+    // The file being merged failed: what of it waits for the merge goes, what a merge took
+    // in stays.
+    void drop_file() {
+        m_batch.truncate(m_file_start);
+        m_repeats = m_file_start_repeats;
+    }
+
+    // How long the merge may wait for the workers before the window is due its events.
+    std::chrono::milliseconds wait_time() const {
+        const auto since = now() - m_last_pump;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_options.pump_interval - since);
+        return std::clamp(left, std::chrono::milliseconds{0}, m_options.pump_interval);
     }
 
     bool read_one(const std::string& path) {
@@ -298,11 +481,13 @@ private:
     // merge per file, with far fewer appends to the text box.
     void merge() {
         if (!m_batch.empty()) {
-            add_emails(m_box, m_batch, m_result.found, m_result.added);
+            add_emails(m_box, m_batch, m_batch.size() + m_repeats, m_result.found, m_result.added);
             m_batch.clear();
         }
+        m_repeats = 0;
         // Whatever part of the file being read was pending is in the list now.
         m_file_start = 0;
+        m_file_start_repeats = 0;
     }
 
     // Shows the progress and lets the window paint and answer, each when it is due;
@@ -326,6 +511,9 @@ private:
     list_box& m_box;
     file_run_host& m_host;
     const file_run_options& m_options;
+    const unsigned m_threads;
+    bool m_one_reader = true; // the entry being read is read on the run's own thread
+    std::unique_ptr<scan_pool> m_pool;
     file_readers m_readers;
     file_run_result m_result;
     // The processed list. It is only ever asked whether a path was taken already, never in
@@ -337,6 +525,10 @@ private:
     chunk_scanner m_scanner;    // the text of the document being read
     email_batch m_batch;
     std::size_t m_file_start = 0; // where the pending addresses of the file being read begin
+    // Repeats of pending addresses that the workers found and counted but did not keep: the
+    // merge counts them as found.
+    std::size_t m_repeats = 0;
+    std::size_t m_file_start_repeats = 0; // m_repeats where the file being read began
     std::int32_t m_files_read = 0;
     run_progress m_entry; // the entry being listed or read, the file being read not counted
     // For each path of the entry from index 1, its listed size, or -1 when it is not the
@@ -349,6 +541,20 @@ private:
 };
 
 } // namespace
+
+unsigned run_threads_from_environment() {
+    const char* value = std::getenv("OZRA_THREADS");
+    if (value == nullptr) {
+        return 0;
+    }
+    const std::string_view text(value);
+    unsigned n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() || n == 0) {
+        return 0;
+    }
+    return n;
+}
 
 file_run_result run_named_sources(const std::vector<named_source>& sources, const std::vector<std::string>& patterns,
                                   bool recursive, list_box& box, file_run_host& host, const file_run_options& options) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,7 +68,27 @@ struct file_run_options {
     // What reads the text inside documents, mail and archives; nullptr to read every file
     // as its bytes. When set, it reads every file of the run in place of reader.
     document_reader* documents = nullptr;
+
+    // Threads that read and scan the files while the run merges their addresses in file
+    // order: 0 for one per hardware thread, 1 to read on the run's own thread. A reader or a
+    // document reader handed in above is one object, so a run with either reads on its own
+    // thread whatever this says; the factories below give each thread its own.
+    unsigned threads = 0;
+    // Each thread's reader of bytes; empty for POSIX reads.
+    std::function<std::unique_ptr<chunk_reader>()> make_reader;
+    // Each thread's document reader; empty to read files as their bytes.
+    std::function<std::unique_ptr<document_reader>()> make_documents;
+    // A file larger than this is read by several threads at once, a range each.
+    std::int64_t range_size = std::int64_t{8} << 20;
+    // True for a path whose storage answers one reader better than many (a rotating disk):
+    // the run reads it on its own thread. Empty for what the kernel says of the device.
+    std::function<bool(const std::string&)> one_reader_for;
 };
+
+// The threads a run is to use when nothing else says: the environment variable
+// OZRA_THREADS when it holds a number from 1 (one thread, as on a slow disk) up, else 0
+// (one per hardware thread).
+unsigned run_threads_from_environment();
 
 struct file_run_result {
     std::int32_t found = 0; // addresses handed to the merge
