@@ -34,6 +34,7 @@ struct request {
     bool crlf = false;
     bool quiet = false;
     bool documents = false; // read inside documents, mail and archives
+    unsigned threads = 0;   // 0: one per hardware thread
 };
 
 // Keeps what the run appends, which is exactly the addresses it added, in order.
@@ -119,6 +120,10 @@ void add_options(QCommandLineParser& parser) {
          QStringLiteral("FILE")},
         {{QStringLiteral("q"), QStringLiteral("quiet")},
          QStringLiteral("Print neither the summary nor the files that could not be read.")},
+        {{QStringLiteral("j"), QStringLiteral("threads")},
+         QStringLiteral("Read and scan with N threads; 1 reads one file at a time. Default: the environment "
+                        "variable OZRA_THREADS, else one per hardware thread."),
+         QStringLiteral("N")},
     });
     // Qt's own help option also offers --help-all with options for windows, which mean
     // nothing here.
@@ -138,6 +143,17 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
     r.crlf = parser.isSet(QStringLiteral("crlf"));
     r.quiet = parser.isSet(QStringLiteral("quiet"));
     r.documents = parser.isSet(QStringLiteral("documents"));
+    r.threads = run_threads_from_environment();
+    if (parser.isSet(QStringLiteral("threads"))) {
+        bool number = false;
+        const uint n = parser.value(QStringLiteral("threads")).toUInt(&number);
+        if (!number || n == 0 || n > 1024) {
+            problem = "--threads takes a number from 1 to 1024, not '" +
+                      parser.value(QStringLiteral("threads")).toStdString() + "'";
+            return std::nullopt;
+        }
+        r.threads = n;
+    }
     for (const QString& pattern : parser.values(QStringLiteral("files"))) {
         r.patterns.push_back(to_path_bytes(pattern));
     }
@@ -292,9 +308,11 @@ int run_command_line(const QStringList& arguments, std::FILE* out, std::FILE* er
     file_run_result result;
     {
         terminal_host host(err, r->quiet);
-        inside_reader documents;
         file_run_options options;
-        options.documents = r->documents ? &documents : nullptr;
+        options.threads = r->threads;
+        if (r->documents) {
+            options.make_documents = [] { return std::make_unique<inside_reader>(); };
+        }
         result = run_named_sources(r->sources, r->patterns, r->recursive, box, host, options);
     }
     if (r->sort_mode) {

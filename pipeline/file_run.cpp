@@ -400,10 +400,18 @@ private:
     }
 
     bool read_one(const std::string& path) {
-        if (m_options.documents != nullptr) {
-            return read_document(*m_options.documents, path);
+        // The factories serve this thread too, so that one thread and many read alike.
+        if (m_options.documents == nullptr && m_options.make_documents && !m_own_documents) {
+            m_own_documents = m_options.make_documents();
         }
-        return read_file(m_options.reader != nullptr ? *m_options.reader : m_readers.reader_for(path), path);
+        if (m_options.reader == nullptr && m_options.make_reader && !m_own_reader) {
+            m_own_reader = m_options.make_reader();
+        }
+        if (document_reader* documents = m_options.documents ? m_options.documents : m_own_documents.get()) {
+            return read_document(*documents, path);
+        }
+        chunk_reader* reader = m_options.reader ? m_options.reader : m_own_reader.get();
+        return read_file(reader != nullptr ? *reader : m_readers.reader_for(path), path);
     }
 
     // The text of a document, scanned as it comes, into the pending batch, in the same
@@ -514,6 +522,8 @@ private:
     const unsigned m_threads;
     bool m_one_reader = true; // the entry being read is read on the run's own thread
     std::unique_ptr<scan_pool> m_pool;
+    std::unique_ptr<document_reader> m_own_documents; // made for this thread by make_documents
+    std::unique_ptr<chunk_reader> m_own_reader;       // made for this thread by make_reader
     file_readers m_readers;
     file_run_result m_result;
     // The processed list. It is only ever asked whether a path was taken already, never in

@@ -123,6 +123,11 @@ void test_command_line::harvests_data() {
                                       << "ed@v.com\nann@x.org\nbob@y.net\n"
                                       << summary(3, 3, 3) << 0;
     QTest::newRow("as bytes without --documents") << QStringList{"@/wide.dat"} << "" << summary(0, 0, 0) << 1;
+    QTest::newRow("one thread") << QStringList{"-j", "1", "-r", tree} << all << summary(6, 4, 4) << 0;
+    QTest::newRow("three threads") << QStringList{"--threads=3", "-r", tree} << all << summary(6, 4, 4) << 0;
+    QTest::newRow("inside documents on one thread") << QStringList{"-j1", "--documents", "@/wide.dat", "@/a.txt"}
+                                                    << "ed@v.com\nann@x.org\nbob@y.net\n"
+                                                    << summary(3, 3, 3) << 0;
 }
 
 void test_command_line::harvests() {
@@ -155,6 +160,9 @@ void test_command_line::faults_data() {
     QTest::newRow("output and append-to")
         << QStringList{"-o", "a", "--append-to", "b", "x"} << "--output and --append-to cannot be used together";
     QTest::newRow("missing path") << QStringList{"/nonexistent/ozra"} << "/nonexistent/ozra: No such file or directory";
+    QTest::newRow("no threads") << QStringList{"-j", "0", "x"} << "--threads takes a number from 1 to 1024, not '0'";
+    QTest::newRow("threads not a number")
+        << QStringList{"--threads", "many", "x"} << "--threads takes a number from 1 to 1024, not 'many'";
     QTest::newRow("standard input twice") << QStringList{"-", "-"} << "standard input (-) can be read only once";
     QTest::newRow("output into a missing folder") << QStringList{"-q", "-o", "/nonexistent/ozra/list.txt", "/dev/null"}
                                                   << "/nonexistent/ozra/list.txt: No such file or directory";

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/email_batch.h"
-#include "documents/inside_reader.h"
 #include "ui/main_form/file_run_state.h"
 #include "ui/main_form/main_layout.h"
 #include "ui/main_form/te_list_box.h"
@@ -175,6 +174,5 @@ private:
 
     te_list_box m_te_box;
     main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
-    inside_reader m_documents;              // reads the files of a run when cd is ticked
     file_run_state m_run;                   // the file run, and what Esc, closing and Exit asked of it
 };

@@ -1,6 +1,7 @@
 #include "ui/main_form/main_form.h"
 
 #include "core/address_list.h"
+#include "documents/inside_reader.h"
 #include "pipeline/event_pump.h"
 #include "pipeline/file_listing.h"
 #include "pipeline/file_run.h"
@@ -12,6 +13,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QStatusBar>
+
+#include <memory>
 
 namespace {
 
@@ -69,7 +72,10 @@ void main_form::cex_click() {
         run_progress_view view(*m_sb, [this] { m_run.ask_stop(); });
         window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, m_run, view);
         file_run_options options;
-        options.documents = m_cd->isChecked() ? &m_documents : nullptr;
+        options.threads = run_threads_from_environment();
+        if (m_cd->isChecked()) {
+            options.make_documents = [] { return std::make_unique<inside_reader>(); };
+        }
         options.clock = m_services.run_clock;
         r = run_file_extraction(*entries, m_te_box, host, options);
     }

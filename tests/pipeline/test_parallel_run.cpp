@@ -1,0 +1,421 @@
+// The run on worker threads against the run on one thread: the same list, counts, summary
+// and box text for any tree, however the files are cut into chunks and ranges; a stop that
+// leaves a prefix of the list; the end of the program with workers in flight.
+
+#include "core/address_list.h"
+#include "core/module1.h"
+#include "fs/file_reader.h"
+#include "pipeline/file_run.h"
+#include "tests/support/fake_list_box.h"
+#include "tests/support/temp_tree.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <unordered_set>
+
+using namespace temp_tree;
+using strings = std::vector<std::string>;
+
+namespace {
+
+class host final : public file_run_host {
+public:
+    bool sub_folders() override { return cs; }
+    std::string folder() override { return tfo; }
+    void pump() override {
+        ++pumps;
+        if (on_pump) {
+            on_pump();
+        }
+    }
+    bool stop_requested() override { return stop; }
+    bool abandon_requested() override { return abandon; }
+    void progress(std::int32_t files_read, const std::string&) override {
+        last_files_read = files_read;
+        reading = true;
+    }
+    void skipped(const std::string& path) override { skipped_paths.push_back(path); }
+
+    bool cs = true;
+    std::string tfo;
+    bool stop = false;
+    bool abandon = false;
+    int pumps = 0;
+    std::int32_t last_files_read = 0;
+    bool reading = false; // the run has shown progress in reading files
+    std::function<void()> on_pump;
+    strings skipped_paths;
+};
+
+// POSIX reads in chunks of any size, with the faults a disk can have: a file whose name holds
+// "locked" cannot be opened, one whose name holds "broken" fails at its first read.
+class small_chunk_reader final : public chunk_reader {
+public:
+    explicit small_chunk_reader(std::size_t chunk) : m_buffer(chunk) {}
+    ~small_chunk_reader() override { close(); }
+
+    bool open(const std::string& path) override {
+        close();
+        if (path.find("locked") != std::string::npos) {
+            return false;
+        }
+        m_broken = path.find("broken") != std::string::npos;
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return m_fd >= 0;
+    }
+    std::optional<std::string_view> next() override {
+        if (m_fd < 0 || m_broken) {
+            return std::nullopt;
+        }
+        const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        if (n < 0) {
+            return std::nullopt;
+        }
+        return std::string_view(m_buffer.data(), static_cast<std::size_t>(n));
+    }
+    void close() noexcept override {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    bool seek(std::int64_t offset) override {
+        // Every other reader reads its way to the range instead, as one that cannot seek must.
+        if (m_buffer.size() % 2 == 0) {
+            return false;
+        }
+        return m_fd >= 0 && ::lseek(m_fd, offset, SEEK_SET) == offset;
+    }
+
+private:
+    std::vector<char> m_buffer;
+    int m_fd = -1;
+    bool m_broken = false;
+};
+
+// Texts whose addresses come from one pool, so that they repeat inside a file and across
+// files, cut by every kind of separator, with runs of address characters too long to be a
+// side and runs that hold no separator for longer than a range.
+std::string random_text(std::mt19937& rng, std::size_t size, const strings& pool) {
+    static constexpr std::string_view separators = " \n\r\t,;:<>\"()[]\x01\xe9\xff";
+    static constexpr std::string_view address_chars = "abcxyzABZ019._-";
+    std::string t;
+    t.reserve(size + 64);
+    while (t.size() < size) {
+        const unsigned r = rng() % 100;
+        if (r < 45) {
+            t += pool[rng() % pool.size()];
+        } else if (r < 52) {
+            const std::size_t n = rng() % 8 == 0 ? 900 + rng() % 300 : 1 + rng() % 40;
+            for (std::size_t i = 0; i < n; ++i) {
+                t += address_chars[rng() % address_chars.size()];
+            }
+        } else if (r < 58) {
+            t += '@';
+        } else {
+            t += separators[rng() % separators.size()];
+        }
+    }
+    t.resize(size);
+    return t;
+}
+
+strings address_pool(std::mt19937& rng, std::size_t n) {
+    static constexpr std::string_view chars = "abcdefghij0123._-";
+    strings pool;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string a;
+        for (std::size_t k = 1 + rng() % 12; k > 0; --k) {
+            a += chars[rng() % chars.size()];
+        }
+        a += '@';
+        for (std::size_t k = 1 + rng() % 12; k > 0; --k) {
+            a += chars[rng() % chars.size()];
+        }
+        a += rng() % 2 == 0 ? ".com" : ".example.org";
+        pool.push_back(a);
+    }
+    return pool;
+}
+
+struct tree_shape {
+    int files = 0;
+    std::size_t max_size = 0;
+    bool faults = false; // some files locked or broken
+};
+
+// A tree of two levels; returns its root.
+std::string make_tree(const QTemporaryDir& dir, std::uint32_t seed, const tree_shape& shape) {
+    std::mt19937 rng(seed);
+    const strings pool = address_pool(rng, 40);
+    const std::string root = temp_path(dir);
+    make_dir(root + "/sub");
+    make_dir(root + "/sub/deeper");
+    static const char* const folders[] = {"", "/sub", "/sub/deeper"};
+    static const char* const kinds[] = {".txt", ".eml", ".TXT", ".log"};
+    for (int i = 0; i < shape.files; ++i) {
+        std::string name = std::string(folders[rng() % 3]) + "/f" + std::to_string(i);
+        if (shape.faults && rng() % 7 == 0) {
+            name += rng() % 2 == 0 ? "_locked" : "_broken";
+        }
+        name += kinds[rng() % 4];
+        // Sizes from nothing up, most small, some near the largest.
+        const std::size_t size = rng() % 5 == 0 ? shape.max_size - rng() % (shape.max_size / 4 + 1)
+                                                : rng() % (shape.max_size / 8 + 2);
+        write_file(root + name, random_text(rng, size, pool));
+    }
+    return root;
+}
+
+struct outcome {
+    std::string list;
+    std::string box;
+    std::string summary;
+    std::int32_t found = 0;
+    std::int32_t added = 0;
+    strings skipped;
+};
+
+outcome run(const std::string& root, const strings& entries, file_run_options options) {
+    reset_list();
+    fake_list_box box;
+    host h;
+    h.tfo = root;
+    const file_run_result r = run_file_extraction(entries, box, h, options);
+    return {copy_text(g_emails), box.text(), status_summary(r.found, r.added, g_total), r.found, r.added,
+            h.skipped_paths};
+}
+
+file_run_options one_thread() {
+    file_run_options o;
+    o.threads = 1;
+    return o;
+}
+
+} // namespace
+
+class test_parallel_run : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matches_one_thread_data();
+    void matches_one_thread();
+    void stop_leaves_a_prefix();
+    void closing_ends_the_workers();
+    void one_reader_for_a_rotating_disk();
+};
+
+void test_parallel_run::matches_one_thread_data() {
+    QTest::addColumn<std::uint32_t>("seed");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("max_size");
+    QTest::addColumn<int>("chunk");   // 0: the program's own reader
+    QTest::addColumn<int>("range");
+    QTest::addColumn<unsigned>("threads");
+    QTest::addColumn<bool>("faults");
+
+    QTest::newRow("byte chunks, byte ranges") << 1U << 40 << 600 << 1 << 1 << 4U << false;
+    QTest::newRow("odd chunks, ranges of 7") << 2U << 60 << 3000 << 3 << 7 << 3U << false;
+    QTest::newRow("chunks and ranges that do not divide") << 3U << 50 << 40000 << 1000 << 4093 << 8U << false;
+    QTest::newRow("ranges shorter than a run without separators")
+        << 4U << 30 << 20000 << 64 << 300 << 5U << false;
+    QTest::newRow("files of MiBs, ranges of 256 KiB") << 5U << 12 << 3 << 0 << 256 * 1024 << 6U << false;
+    QTest::newRow("locked and broken files") << 6U << 80 << 5000 << 17 << 1000 << 4U << true;
+    QTest::newRow("two threads") << 7U << 40 << 9000 << 256 << 512 << 2U << true;
+    QTest::newRow("more threads than files") << 8U << 3 << 9000 << 100 << 2000 << 16U << false;
+}
+
+void test_parallel_run::matches_one_thread() {
+    QFETCH(std::uint32_t, seed);
+    QFETCH(int, files);
+    QFETCH(int, max_size);
+    QFETCH(int, chunk);
+    QFETCH(int, range);
+    QFETCH(unsigned, threads);
+    QFETCH(bool, faults);
+
+    QTemporaryDir dir;
+    // A max_size below 16 is in MiB.
+    const std::size_t largest = max_size < 16 ? std::size_t(max_size) << 20 : std::size_t(max_size);
+    const std::string root = make_tree(dir, seed, {files, largest, faults});
+    // Patterns that meet the same files more than once, across entries and case.
+    const strings entries = {"*.txt", "*.*", "f1*", "*.TXT"};
+
+    auto with_reader = [chunk](file_run_options o) {
+        if (chunk > 0) {
+            o.make_reader = [chunk] { return std::make_unique<small_chunk_reader>(std::size_t(chunk)); };
+        }
+        return o;
+    };
+    file_run_options single = with_reader(one_thread());
+    std::unique_ptr<small_chunk_reader> single_reader;
+    if (chunk > 0) {
+        single_reader = std::make_unique<small_chunk_reader>(std::size_t(chunk));
+        single.reader = single_reader.get();
+    }
+    const outcome expected = run(root, entries, single);
+
+    file_run_options parallel = with_reader({});
+    parallel.threads = threads;
+    parallel.range_size = range;
+    parallel.one_reader_for = [](const std::string&) { return false; };
+    const outcome got = run(root, entries, parallel);
+
+    QVERIFY(expected.found > 0);
+    QCOMPARE(got.list, expected.list);
+    QCOMPARE(got.box, expected.box);
+    QCOMPARE(got.summary, expected.summary);
+    QCOMPARE(got.skipped, expected.skipped);
+    if (faults) {
+        QVERIFY(!expected.skipped.empty());
+    }
+}
+
+// Esc from the pump part way: the list is the first occurrences of the addresses of the first
+// k files read, for some k, and the summary counts exactly those.
+void test_parallel_run::stop_leaves_a_prefix() {
+    QTemporaryDir dir;
+    const std::string root = make_tree(dir, 11, {120, 64 * 1024, false});
+    const strings entries = {"*.*"};
+
+    // The addresses of each file in the one-thread run's order, from one run per file.
+    std::vector<strings> per_file;
+    {
+        reset_list();
+        fake_list_box box;
+        host h;
+        h.tfo = root;
+        struct recorder final : public chunk_reader {
+            file_reader inner;
+            std::vector<std::string> texts;
+            bool open(const std::string& path) override {
+                texts.emplace_back();
+                return inner.open(path);
+            }
+            std::optional<std::string_view> next() override {
+                const auto c = inner.next();
+                if (c) {
+                    texts.back().append(*c);
+                }
+                return c;
+            }
+            void close() noexcept override { inner.close(); }
+        } rec;
+        file_run_options o = one_thread();
+        o.reader = &rec;
+        run_file_extraction(entries, box, h, o);
+        for (const std::string& t : rec.texts) {
+            per_file.push_back(module1::extract_emails(std::string_view(t)));
+        }
+    }
+    QVERIFY(per_file.size() > 100);
+
+    for (int stop_at : {1, 3, 8}) {
+        reset_list();
+        fake_list_box box;
+        host h;
+        h.tfo = root;
+        h.on_pump = [&h, stop_at] { h.stop = h.pumps >= stop_at; };
+        file_run_options o;
+        o.threads = 4;
+        o.pump_interval = std::chrono::milliseconds(0);
+        o.range_size = 4096;
+        o.one_reader_for = [](const std::string&) { return false; };
+        const file_run_result r = run_file_extraction(entries, box, h, o);
+        QVERIFY(r.stopped);
+
+        // The k files whose addresses the run took in, whole.
+        strings all;
+        std::size_t k = 0;
+        while (static_cast<std::int64_t>(all.size()) < r.found && k < per_file.size()) {
+            all.insert(all.end(), per_file[k].begin(), per_file[k].end());
+            ++k;
+        }
+        QCOMPARE(static_cast<std::int64_t>(all.size()), std::int64_t{r.found});
+        QVERIFY2(k < per_file.size(), "a stop from the first pumps left files unread");
+        strings first;
+        std::unordered_set<std::string> seen;
+        for (const std::string& a : all) {
+            if (seen.insert(a).second) {
+                first.push_back(a);
+            }
+        }
+        const strings listed = first.empty() ? strings{""} : first;
+        QCOMPARE(g_emails, listed);
+        QCOMPARE(std::int64_t{r.added}, static_cast<std::int64_t>(first.size()));
+        QCOMPARE(g_total, r.added);
+    }
+}
+
+// The program ending at a pump with the workers busy on large files: the run returns at
+// once, the file being merged dropped, the workers joined (the sanitizer build sees any
+// leak or use after free).
+void test_parallel_run::closing_ends_the_workers() {
+    QTemporaryDir dir;
+    const std::string root = make_tree(dir, 12, {24, std::size_t{2} << 20, false});
+    reset_list();
+    fake_list_box box;
+    host h;
+    h.tfo = root;
+    int pumps_reading = 0;
+    int pumps_at_end = 0;
+    h.on_pump = [&] {
+        pumps_reading += h.reading ? 1 : 0;
+        if (pumps_reading == 2) {
+            h.abandon = true;
+            pumps_at_end = h.pumps;
+        }
+    };
+    file_run_options o;
+    o.threads = 8;
+    o.pump_interval = std::chrono::milliseconds(0);
+    o.progress_interval = std::chrono::milliseconds(0);
+    o.range_size = 64 * 1024;
+    o.make_reader = [] { return std::make_unique<small_chunk_reader>(4097); };
+    o.one_reader_for = [](const std::string&) { return false; };
+    const file_run_result r = run_file_extraction({"*.*"}, box, h, o);
+    QVERIFY(r.stopped);
+    QVERIFY(h.abandon);
+    QCOMPARE(h.pumps, pumps_at_end);
+    QVERIFY2(h.last_files_read < 20, "the run read on past the end of the program");
+    // What was merged is in the list and the box alike.
+    QCOMPARE(box.text(), copy_text(g_emails) == "\r\n" ? std::string() : copy_text(g_emails));
+}
+
+// Storage that reports a rotating disk is read on the run's own thread, with one reader,
+// and the list is the same.
+void test_parallel_run::one_reader_for_a_rotating_disk() {
+    QTemporaryDir dir;
+    const std::string root = make_tree(dir, 13, {30, 5000, false});
+    for (const bool rotating : {false, true}) {
+        std::atomic<int> readers{0};
+        strings asked;
+        file_run_options o;
+        o.threads = 4;
+        o.range_size = 1000;
+        o.make_reader = [&readers] {
+            ++readers;
+            return std::make_unique<small_chunk_reader>(333);
+        };
+        o.one_reader_for = [&asked, rotating](const std::string& path) {
+            asked.push_back(path);
+            return rotating;
+        };
+        const outcome got = run(root, {"*.*"}, o);
+        QCOMPARE(got.list, run(root, {"*.*"}, one_thread()).list);
+        QCOMPARE(asked, strings{root});
+        QCOMPARE(readers.load(), rotating ? 1 : 4);
+    }
+}
+
+QTEST_GUILESS_MAIN(test_parallel_run)
+#include "test_parallel_run.moc"
