@@ -23,7 +23,11 @@ std::size_t listed_count() noexcept {
     return g_emails.size() == 1 && g_emails[0].empty() ? 0 : g_emails.size();
 }
 
+// Moves on whenever an address may have left the list.
+std::uint64_t g_generation = 0;
+
 void rebuild_index() {
+    ++g_generation;
     g_index.clear();
     for (const std::string& s : g_emails) {
         if (!s.empty()) {
@@ -82,6 +86,11 @@ void reset_list() {
     g_emails.assign(1, std::string());
     g_index.clear();
     g_total = 0;
+    ++g_generation;
+}
+
+std::uint64_t list_generation() noexcept {
+    return g_generation;
 }
 
 void new_list(list_box& box) {

@@ -38,6 +38,11 @@ void add_emails(list_box& box, const std::vector<std::string>& emails, std::int3
 void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, std::int32_t& found,
                 std::int32_t& added);
 
+// A number that stays the same as long as the list only grows: New, a reorder and any write
+// to g_emails from outside the merge change it. While it stays, an address once listed is
+// listed still, which lets the file run's workers drop repeats before the merge sees them.
+std::uint64_t list_generation() noexcept;
+
 // Puts a reordering of g_emails (as sort_emails returns it) in its place.
 void replace_emails(std::vector<std::string> reordered);
 

@@ -1,5 +1,6 @@
 #include "fs/file_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,9 +36,9 @@ bool file_reader::open(const std::string& path) {
 
 namespace {
 
-std::optional<std::string_view> read_chunk(int fd, char* buffer) {
+std::optional<std::string_view> read_chunk(int fd, char* buffer, std::size_t size = file_reader::k_chunk_size) {
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, file_reader::k_chunk_size);
+        const ssize_t n = ::read(fd, buffer, size);
         if (n >= 0) {
             return std::string_view(buffer, static_cast<std::size_t>(n));
         }
@@ -54,6 +55,13 @@ std::optional<std::string_view> file_reader::next() {
         return std::nullopt;
     }
     return read_chunk(m_fd, m_buffer.get());
+}
+
+std::optional<std::string_view> file_reader::next_at_most(std::size_t bytes) {
+    if (m_fd < 0) {
+        return std::nullopt;
+    }
+    return read_chunk(m_fd, m_buffer.get(), std::clamp<std::size_t>(bytes, 1, k_chunk_size));
 }
 
 bool file_reader::seek(std::int64_t offset) {

@@ -24,6 +24,12 @@ public:
         static_cast<void>(offset);
         return false;
     }
+    // As next, but a reader that can keeps the chunk to at most bytes (never 0), so that
+    // whoever needs only the head of what follows does not read a whole chunk for it.
+    virtual std::optional<std::string_view> next_at_most(std::size_t bytes) {
+        static_cast<void>(bytes);
+        return next();
+    }
 };
 
 // Reads one regular file with POSIX reads in chunks of a fixed size, so that a file of
@@ -44,6 +50,7 @@ public:
     // Closes the open file, if any.
     void close() noexcept override;
     bool seek(std::int64_t offset) override;
+    std::optional<std::string_view> next_at_most(std::size_t bytes) override;
 
 private:
     int m_fd = -1;

@@ -9,6 +9,7 @@
 #include "pipeline/document_reader.h"
 #include "pipeline/file_listing.h"
 #include "pipeline/file_scan.h"
+#include "pipeline/known_addresses.h"
 #include "pipeline/scan_pool.h"
 
 #include <absl/container/flat_hash_set.h>
@@ -243,7 +244,10 @@ private:
         if (m_threads <= 1) {
             return true;
         }
-        return m_options.one_reader_for ? m_options.one_reader_for(path) : on_rotating_disk(path);
+        if (m_options.one_reader_for) {
+            return m_options.one_reader_for(path);
+        }
+        return m_options.threads == 0 && on_rotating_disk(path);
     }
 
     // A file of the listing as the merge meets it: the jobs of its range, or none when the
@@ -287,6 +291,8 @@ private:
             setup.threads = m_threads;
             setup.make_reader = m_options.make_reader;
             setup.make_documents = m_options.make_documents;
+            setup.known = &m_known;
+            refresh_known();
             m_pool = std::make_unique<scan_pool>(std::move(setup));
         }
         return *m_pool;
@@ -343,8 +349,7 @@ private:
             case scan_pool::taken::part:
                 m_counting.bytes += part.bytes;
                 if (!f.dropped) {
-                    m_repeats += part.found - part.addresses.size();
-                    m_batch.append(part.addresses);
+                    take_in(part);
                     if (m_batch.size() >= k_merge_batch) {
                         merge();
                     }
@@ -363,6 +368,24 @@ private:
             }
         }
         return !stopping();
+    }
+
+    // Lets the workers know what the list holds now.
+    void refresh_known() { m_known.refresh(g_emails, list_generation()); }
+
+    // A part into the pending batch: the addresses the list held when the worker asked are
+    // repeats still, unless the list has lost some since, when every one goes to the merge.
+    // Only the pump changes the list besides the merge, and the pending batch is merged
+    // before every pump, so what the batch takes in is judged in the generation it is merged in.
+    void take_in(const scan_part& part) {
+        if (part.generation == list_generation()) {
+            for (const std::uint32_t i : part.fresh) {
+                m_batch.push(part.found[i]);
+            }
+            m_repeats += part.found.size() - part.fresh.size();
+            return;
+        }
+        m_batch.append(part.found);
     }
 
     void job_ended(pending_file& f, const std::string& path, job_end end) {
@@ -488,8 +511,13 @@ private:
     // look at the list (the pump, the end of the run): the same order and counts as one
     // merge per file, with far fewer appends to the text box.
     void merge() {
-        if (!m_batch.empty()) {
+        if (!m_batch.empty() || m_repeats > 0) {
+            const std::int32_t added = m_result.added;
             add_emails(m_box, m_batch, m_batch.size() + m_repeats, m_result.found, m_result.added);
+            if (m_pool) {
+                const std::size_t new_ones = static_cast<std::size_t>(m_result.added - added);
+                m_known.refresh(g_emails, list_generation(), m_batch.size() - std::min(m_batch.size(), new_ones));
+            }
             m_batch.clear();
         }
         m_repeats = 0;
@@ -521,7 +549,8 @@ private:
     const file_run_options& m_options;
     const unsigned m_threads;
     bool m_one_reader = true; // the entry being read is read on the run's own thread
-    std::unique_ptr<scan_pool> m_pool;
+    known_addresses m_known; // what the list holds, for the workers
+    std::unique_ptr<scan_pool> m_pool; // after m_known, which its workers read, so it ends first
     std::unique_ptr<document_reader> m_own_documents; // made for this thread by make_documents
     std::unique_ptr<chunk_reader> m_own_reader;       // made for this thread by make_reader
     file_readers m_readers;

@@ -79,9 +79,11 @@ struct file_run_options {
     // Each thread's document reader; empty to read files as their bytes.
     std::function<std::unique_ptr<document_reader>()> make_documents;
     // A file larger than this is read by several threads at once, a range each.
-    std::int64_t range_size = std::int64_t{8} << 20;
+    std::int64_t range_size = std::int64_t{2} << 20;
     // True for a path whose storage answers one reader better than many (a rotating disk):
-    // the run reads it on its own thread. Empty for what the kernel says of the device.
+    // the run reads it on its own thread. Empty for what the kernel says of the device when
+    // threads is 0; a number of threads given outright is taken as it is, since whoever gave
+    // it knows the storage (a virtual disk may call itself rotating, and be none).
     std::function<bool(const std::string&)> one_reader_for;
 };
 

@@ -5,6 +5,7 @@
 #include "fs/dir_listing.h"
 #include "fs/file_reader.h"
 #include "pipeline/document_reader.h"
+#include "pipeline/known_addresses.h"
 
 #include <absl/container/flat_hash_set.h>
 
@@ -16,6 +17,9 @@ namespace {
 // A part is handed out after this many bytes even without addresses, so that the progress
 // of the file moves while a large sparse file is read.
 constexpr std::int64_t k_part_bytes = std::int64_t{4} << 20;
+
+// What a range reads at a time past its end, looking for the separator that ends it.
+constexpr std::size_t k_trailing = 4096;
 
 bool is_separator(char c) noexcept {
     return c != '@' && !module1::is_email_char(c);
@@ -68,17 +72,25 @@ private:
             return !m_pool.cancelled();
         }
         scan_part part;
-        part.found = m_scratch.size();
         part.bytes = m_bytes;
+        const std::shared_ptr<const known_addresses::snapshot> snapshot =
+            m_pool.m_setup.known != nullptr ? m_pool.m_setup.known->current() : nullptr;
+        part.generation = snapshot ? snapshot->generation : 0;
+        part.fresh.reserve(m_scratch.size() / 8);
         m_seen.clear();
         for (std::size_t i = 0; i < m_scratch.size(); ++i) {
             const std::string_view address = m_scratch[i];
-            if (m_seen.insert(address).second) {
-                part.addresses.push(address);
+            const known_addresses::hashed key{address, known_addresses::text_hash::of(address)};
+            if (snapshot && snapshot->addresses.contains(key)) {
+                continue;
+            }
+            if (m_seen.insert(key).second) {
+                part.fresh.push_back(static_cast<std::uint32_t>(i));
             }
         }
         m_seen.clear();
-        m_scratch.clear();
+        part.found = std::move(m_scratch);
+        m_scratch = email_batch();
         m_bytes = 0;
         return m_pool.hand_over(*m_job, std::move(part));
     }
@@ -110,7 +122,14 @@ private:
                 m_reader->close();
                 return job_end::cancelled;
             }
-            const std::optional<std::string_view> chunk = m_reader->next();
+            // Up to the range's end, then a little at a time: the separator that ends the
+            // range is seldom far past it.
+            std::optional<std::string_view> chunk;
+            if (job.end >= 0 && at != phase::find_start && pos >= job.begin) {
+                chunk = m_reader->next_at_most(pos < job.end ? static_cast<std::size_t>(job.end - pos) : k_trailing);
+            } else {
+                chunk = m_reader->next();
+            }
             if (!chunk) {
                 m_reader->close();
                 return job_end::failed;
@@ -208,7 +227,8 @@ private:
     chunk_scanner m_scanner;
     email_batch m_scratch; // found since the last part, repeats included
     std::int64_t m_bytes = 0;
-    absl::flat_hash_set<std::string_view> m_seen; // views into m_scratch while a part is made
+    // The fresh addresses of the part being made, as views into m_scratch.
+    absl::flat_hash_set<known_addresses::hashed, known_addresses::text_hash, known_addresses::text_eq> m_seen;
 };
 
 scan_pool::scan_pool(scan_pool_setup setup) : m_setup(std::move(setup)) {
@@ -260,9 +280,14 @@ scan_pool::taken scan_pool::take(scan_part& part, job_end& end, std::chrono::mil
         if (!front.parts.empty()) {
             part = std::move(front.parts.front());
             front.parts.pop_front();
-            m_buffered -= part.addresses.bytes();
+            const bool was_full = m_buffered >= m_setup.buffered_bytes;
+            m_buffered -= part.found.bytes();
+            // Only a worker ahead of the oldest job waits, and only for a full buffer.
+            const bool room = was_full && m_buffered < m_setup.buffered_bytes;
             lock.unlock();
-            m_room.notify_all();
+            if (room) {
+                m_room.notify_one();
+            }
             return taken::part;
         }
         if (front.end) {
@@ -325,7 +350,7 @@ bool scan_pool::hand_over(job_state& js, scan_part&& part) {
     if (m_cancelled) {
         return false;
     }
-    m_buffered += part.addresses.bytes();
+    m_buffered += part.found.bytes();
     js.parts.push_back(std::move(part));
     lock.unlock();
     m_ready.notify_one();

@@ -18,6 +18,7 @@
 
 class chunk_reader;
 class document_reader;
+class known_addresses;
 
 // Worker threads that read and scan files, or ranges of a large file, while the thread that
 // owns the list takes their addresses strictly in the order the jobs were handed in: the
@@ -36,12 +37,16 @@ struct scan_job {
     bool document = false;  // read as the text inside it, through the worker's document reader
 };
 
-// Addresses of one job as they come, in the order of the text, the first occurrence of each
-// within the part kept and its repeats only counted.
+// Addresses of one job as they come, in the order of the text, repeats included. Most of them
+// the list held already when the worker asked, and the merge need not look at those again:
+// fresh indexes the others, the first occurrence of each within the part. The merge takes
+// fresh alone while the list is in the generation the worker asked in, and everything when
+// New or a reorder may have taken addresses out since.
 struct scan_part {
-    email_batch addresses;
-    std::size_t found = 0;   // addresses found, repeats included
-    std::int64_t bytes = 0;  // bytes read for the part
+    email_batch found;               // every address found, in text order
+    std::vector<std::uint32_t> fresh; // indexes in found of those to merge, ascending
+    std::uint64_t generation = 0;    // the generation of the list the answers belong to
+    std::int64_t bytes = 0;          // bytes read for the part
 };
 
 enum class job_end {
@@ -58,11 +63,13 @@ struct scan_pool_setup {
     std::function<std::unique_ptr<chunk_reader>()> make_reader;
     // Each worker's document reader, for jobs that ask for one.
     std::function<std::unique_ptr<document_reader>()> make_documents;
+    // What the list holds, for the workers to tell repeats; nullptr to merge everything.
+    const known_addresses* known = nullptr;
     // A part is handed out once it holds this many addresses, or its job ends.
-    std::size_t part_addresses = std::size_t{1} << 14;
+    std::size_t part_addresses = std::size_t{1} << 12;
     // Workers ahead of the oldest job hold at most about this many bytes of parts not taken
     // yet, then wait; the oldest job's worker never waits, so the pool always moves on.
-    std::size_t buffered_bytes = std::size_t{32} << 20;
+    std::size_t buffered_bytes = std::size_t{4} << 20;
 };
 
 class scan_pool {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <unordered_set>
 
 using namespace temp_tree;
@@ -212,6 +213,7 @@ private slots:
     void stop_leaves_a_prefix();
     void closing_ends_the_workers();
     void one_reader_for_a_rotating_disk();
+    void new_mid_run_with_repeats_in_flight();
 };
 
 void test_parallel_run::matches_one_thread_data() {
@@ -414,6 +416,56 @@ void test_parallel_run::one_reader_for_a_rotating_disk() {
         QCOMPARE(got.list, run(root, {"*.*"}, one_thread()).list);
         QCOMPARE(asked, strings{root});
         QCOMPARE(readers.load(), rotating ? 1 : 4);
+    }
+}
+
+// The workers leave out what the list holds; a New from the pump while their parts wait for
+// the merge empties the list, and those addresses are no repeats any more. Every file holds
+// the same addresses, the list holds them before the run, and the pump waits until the
+// workers are done before it does New: the list must end with all of them again.
+void test_parallel_run::new_mid_run_with_repeats_in_flight() {
+    QTemporaryDir dir;
+    std::mt19937 rng(14);
+    const strings pool = address_pool(rng, 5000);
+    std::string text;
+    for (const std::string& a : pool) {
+        text += a + "\n";
+    }
+    const std::string root = temp_path(dir);
+    for (int i = 0; i < 12; ++i) {
+        write_file(root + "/same" + std::to_string(i) + ".txt", text);
+    }
+    strings expected;
+    std::unordered_set<std::string> seen;
+    for (const std::string& a : pool) {
+        if (seen.insert(a).second) {
+            expected.push_back(a);
+        }
+    }
+    for (const unsigned threads : {1U, 4U}) {
+        reset_list();
+        fake_list_box box;
+        std::int32_t f = 0;
+        std::int32_t a = 0;
+        add_emails(box, pool, f, a);
+        host h;
+        h.tfo = root;
+        h.cs = false; // no walk, so the first pump comes while files are read
+        h.on_pump = [&h, &box] {
+            if (h.pumps == 1) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                new_list(box);
+            }
+        };
+        file_run_options o;
+        o.threads = threads;
+        o.pump_interval = std::chrono::milliseconds(0);
+        o.one_reader_for = [](const std::string&) { return false; };
+        const file_run_result r = run_file_extraction({"*.txt"}, box, h, o);
+        QVERIFY(h.pumps > 1);
+        QCOMPARE(g_emails, expected);
+        QCOMPARE(box.text(), copy_text(expected));
+        QCOMPARE(r.found, std::int32_t(12 * pool.size()));
     }
 }
 
