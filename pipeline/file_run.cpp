@@ -203,7 +203,7 @@ private:
     // Reads every path from index 1 not read before in this run; false when the user
     // stopped the run.
     bool read_paths(const std::vector<std::string>& paths) {
-        if (m_threads > 1 && !m_one_reader) {
+        if (m_threads > 1) {
             return read_paths_parallel(paths);
         }
         report_detail();
@@ -271,12 +271,12 @@ private:
             const std::int64_t range = std::max<std::int64_t>(1, m_options.range_size);
             const std::int64_t size = m_shares[i];
             if (document || size <= range) {
-                m_pool->submit({path, 0, -1, document});
+                m_pool->submit({path, 0, -1, document, m_one_reader});
                 f.jobs = 1;
             } else {
                 for (std::int64_t begin = 0; begin < size; begin += range) {
                     const std::int64_t end = begin + range >= size ? -1 : begin + range;
-                    m_pool->submit({path, begin, end, false});
+                    m_pool->submit({path, begin, end, false, m_one_reader});
                     ++f.jobs;
                 }
             }
@@ -548,7 +548,7 @@ private:
     file_run_host& m_host;
     const file_run_options& m_options;
     const unsigned m_threads;
-    bool m_one_reader = true; // the entry being read is read on the run's own thread
+    bool m_one_reader = false; // the entry being read is on storage read by one reader at a time
     known_addresses m_known; // what the list holds, for the workers
     std::unique_ptr<scan_pool> m_pool; // after m_known, which its workers read, so it ends first
     std::unique_ptr<document_reader> m_own_documents; // made for this thread by make_documents

@@ -224,16 +224,22 @@ void test_parallel_run::matches_one_thread_data() {
     QTest::addColumn<int>("range");
     QTest::addColumn<unsigned>("threads");
     QTest::addColumn<bool>("faults");
+    QTest::addColumn<bool>("one_reader"); // the storage is read by one reader at a time
 
-    QTest::newRow("byte chunks, byte ranges") << 1U << 40 << 600 << 1 << 1 << 4U << false;
-    QTest::newRow("odd chunks, ranges of 7") << 2U << 60 << 3000 << 3 << 7 << 3U << false;
-    QTest::newRow("chunks and ranges that do not divide") << 3U << 50 << 40000 << 1000 << 4093 << 8U << false;
+    QTest::newRow("byte chunks, byte ranges") << 1U << 40 << 600 << 1 << 1 << 4U << false << false;
+    QTest::newRow("odd chunks, ranges of 7") << 2U << 60 << 3000 << 3 << 7 << 3U << false << false;
+    QTest::newRow("chunks and ranges that do not divide")
+        << 3U << 50 << 40000 << 1000 << 4093 << 8U << false << false;
     QTest::newRow("ranges shorter than a run without separators")
-        << 4U << 30 << 20000 << 64 << 300 << 5U << false;
-    QTest::newRow("files of MiBs, ranges of 256 KiB") << 5U << 12 << 3 << 0 << 256 * 1024 << 6U << false;
-    QTest::newRow("locked and broken files") << 6U << 80 << 5000 << 17 << 1000 << 4U << true;
-    QTest::newRow("two threads") << 7U << 40 << 9000 << 256 << 512 << 2U << true;
-    QTest::newRow("more threads than files") << 8U << 3 << 9000 << 100 << 2000 << 16U << false;
+        << 4U << 30 << 20000 << 64 << 300 << 5U << false << false;
+    QTest::newRow("files of MiBs, ranges of 256 KiB") << 5U << 12 << 3 << 0 << 256 * 1024 << 6U << false << false;
+    QTest::newRow("locked and broken files") << 6U << 80 << 5000 << 17 << 1000 << 4U << true << false;
+    QTest::newRow("two threads") << 7U << 40 << 9000 << 256 << 512 << 2U << true << false;
+    QTest::newRow("more threads than files") << 8U << 3 << 9000 << 100 << 2000 << 16U << false << false;
+    QTest::newRow("one reader, byte chunks, ranges of 5") << 9U << 40 << 800 << 1 << 5 << 4U << false << true;
+    QTest::newRow("one reader, ranges shorter than a run")
+        << 10U << 30 << 20000 << 333 << 300 << 6U << true << true;
+    QTest::newRow("one reader, files of MiBs") << 11U << 10 << 2 << 0 << 100 * 1000 << 8U << false << true;
 }
 
 void test_parallel_run::matches_one_thread() {
@@ -244,6 +250,7 @@ void test_parallel_run::matches_one_thread() {
     QFETCH(int, range);
     QFETCH(unsigned, threads);
     QFETCH(bool, faults);
+    QFETCH(bool, one_reader);
 
     QTemporaryDir dir;
     // A max_size below 16 is in MiB.
@@ -269,7 +276,7 @@ void test_parallel_run::matches_one_thread() {
     file_run_options parallel = with_reader({});
     parallel.threads = threads;
     parallel.range_size = range;
-    parallel.one_reader_for = [](const std::string&) { return false; };
+    parallel.one_reader_for = [one_reader](const std::string&) { return one_reader; };
     const outcome got = run(root, entries, parallel);
 
     QVERIFY(expected.found > 0);
@@ -393,29 +400,67 @@ void test_parallel_run::closing_ends_the_workers() {
     QCOMPARE(box.text(), copy_text(g_emails) == "\r\n" ? std::string() : copy_text(g_emails));
 }
 
-// Storage that reports a rotating disk is read on the run's own thread, with one reader,
-// and the list is the same.
+// Storage that reports a rotating disk is read by one reader at a time, whatever the threads
+// that scan; other storage by several at once. Either way the list is the one-thread list.
 void test_parallel_run::one_reader_for_a_rotating_disk() {
     QTemporaryDir dir;
-    const std::string root = make_tree(dir, 13, {30, 5000, false});
-    for (const bool rotating : {false, true}) {
-        std::atomic<int> readers{0};
+    const std::string root = make_tree(dir, 13, {40, 20000, false});
+    const std::string expected = run(root, {"*.*"}, one_thread()).list;
+    // Counts the readers open at once; each read takes a while, so that readers left free to
+    // overlap do.
+    struct counts {
+        std::mutex mutex;
+        int open = 0;
+        int most = 0;
+    };
+    class counting_reader final : public chunk_reader {
+    public:
+        explicit counting_reader(counts& c) : m_counts(c), m_inner(1000) {}
+        bool open(const std::string& path) override {
+            {
+                const std::lock_guard lock(m_counts.mutex);
+                m_counts.most = std::max(m_counts.most, ++m_counts.open);
+            }
+            m_open = true;
+            return m_inner.open(path);
+        }
+        std::optional<std::string_view> next() override {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return m_inner.next();
+        }
+        void close() noexcept override {
+            if (m_open) {
+                m_open = false;
+                const std::lock_guard lock(m_counts.mutex);
+                --m_counts.open;
+            }
+            m_inner.close();
+        }
+
+    private:
+        counts& m_counts;
+        small_chunk_reader m_inner;
+        bool m_open = false;
+    };
+    for (const bool rotating : {true, false}) {
+        counts c;
         strings asked;
         file_run_options o;
         o.threads = 4;
-        o.range_size = 1000;
-        o.make_reader = [&readers] {
-            ++readers;
-            return std::make_unique<small_chunk_reader>(333);
-        };
+        o.range_size = 3000;
+        o.make_reader = [&c] { return std::make_unique<counting_reader>(c); };
         o.one_reader_for = [&asked, rotating](const std::string& path) {
             asked.push_back(path);
             return rotating;
         };
         const outcome got = run(root, {"*.*"}, o);
-        QCOMPARE(got.list, run(root, {"*.*"}, one_thread()).list);
+        QCOMPARE(got.list, expected);
         QCOMPARE(asked, strings{root});
-        QCOMPARE(readers.load(), rotating ? 1 : 4);
+        if (rotating) {
+            QCOMPARE(c.most, 1);
+        } else {
+            QVERIFY2(c.most > 1, "the readers never overlapped");
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -61,6 +62,8 @@ private slots:
     void bar_shows();
     void bar_follows_a_run_data();
     void bar_follows_a_run();
+    void bar_follows_workers_data();
+    void bar_follows_workers();
     void status_bar_as_before_after_a_run_data();
     void status_bar_as_before_after_a_run();
     void stop_from_the_keyboard_data();
@@ -125,9 +128,12 @@ void test_run_progress::bar_follows_a_run_data() {
                        R"(1048976 of 1048976, "2 of 2 files")"};
 }
 
+// The bar pump by pump as one thread reads, chunk after chunk.
 void test_run_progress::bar_follows_a_run() {
     QFETCH(bool, cs);
     QFETCH(QStringList, seen);
+    qputenv("OZRA_THREADS", "1");
+    const auto restore = qScopeGuard([] { qunsetenv("OZRA_THREADS"); });
     QTemporaryDir tmp;
     const std::string f = temp_path(tmp);
     make_dir(f + "/s");
@@ -153,6 +159,58 @@ void test_run_progress::bar_follows_a_run() {
     w.click_cex();
     QCOMPARE(bar_at_pumps, seen);
     QCOMPARE(w.status(), cs ? summary(2, 2, 2) : summary(1, 1, 1));
+    QVERIFY(w.form->findChild<QProgressBar*>() == nullptr);
+    QVERIFY(w.form->findChild<QPushButton*>(QStringLiteral("run_stop")) == nullptr);
+}
+
+void test_run_progress::bar_follows_workers_data() {
+    QTest::addColumn<bool>("cs");
+    QTest::newRow("flat entry") << false;
+    QTest::newRow("walk") << true;
+}
+
+// With workers the pumps fall wherever the merge waits for them; what the bar shows only
+// ever moves on, never past the totals, and it goes with the run.
+void test_run_progress::bar_follows_workers() {
+    QFETCH(bool, cs);
+    qputenv("OZRA_THREADS", "4");
+    const auto restore = qScopeGuard([] { qunsetenv("OZRA_THREADS"); });
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    make_dir(f + "/s");
+    for (int i = 0; i < 6; ++i) {
+        write_file(f + "/a" + std::to_string(i) + ".txt", std::string(3 << 20, ' ') + "a" + std::to_string(i) + "@x.com ");
+    }
+    write_file(f + "/s/b.txt", std::string(293, ' ') + "b@x.com");
+    stepped_window w;
+    w.form->show();
+    w.set_sources(f, QStringLiteral("*.txt, "), cs);
+    QStringList bar_at_pumps;
+    int last_value = -1;
+    int last_files = -1;
+    w.pump.on_pump = [&](int) {
+        const auto* bar = w.form->findChild<QProgressBar*>(QStringLiteral("run_progress"));
+        QVERIFY(bar != nullptr && bar->isVisible());
+        QVERIFY(w.form->findChild<QPushButton*>(QStringLiteral("run_stop")) != nullptr);
+        bar_at_pumps.append(bar_seen(*bar));
+        if (bar->maximum() == 0) {
+            QVERIFY2(last_value < 0, "busy again after the totals were known");
+            return;
+        }
+        QVERIFY(bar->value() >= last_value);
+        QVERIFY(bar->value() <= bar->maximum());
+        const int files = bar->text().section(' ', 0, 0).toInt();
+        QVERIFY(files >= last_files);
+        last_value = bar->value();
+        last_files = files;
+    };
+
+    w.click_cex();
+    QVERIFY(!bar_at_pumps.isEmpty());
+    if (cs) {
+        QCOMPARE(bar_at_pumps.first(), QStringLiteral("busy"));
+    }
+    QCOMPARE(w.status(), cs ? summary(7, 7, 7) : summary(6, 6, 6));
     QVERIFY(w.form->findChild<QProgressBar*>() == nullptr);
     QVERIFY(w.form->findChild<QPushButton*>(QStringLiteral("run_stop")) == nullptr);
 }
