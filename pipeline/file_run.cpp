@@ -30,6 +30,9 @@ using run_clock = std::chrono::steady_clock;
 // file of any size is scanned in bounded memory.
 constexpr std::size_t k_merge_batch = std::size_t{1} << 16;
 
+// The largest range of a file on storage read by one reader at a time.
+constexpr std::int64_t k_one_reader_range = std::int64_t{512} << 10;
+
 // Counts the bytes of the chunks the reader under it hands out, so that the progress moves
 // inside a large file too.
 class counting_reader final : public chunk_reader {
@@ -268,7 +271,11 @@ private:
         const std::string& path = paths[i];
         if (m_processed.insert(path).second) {
             const bool document = m_options.make_documents != nullptr;
-            const std::int64_t range = std::max<std::int64_t>(1, m_options.range_size);
+            // A job on storage read one job at a time holds its range in memory while it is
+            // scanned, so those ranges are smaller; the disk still streams, since the next
+            // job's read follows straight on.
+            const std::int64_t range = std::max<std::int64_t>(
+                1, m_one_reader ? std::min(m_options.range_size, k_one_reader_range) : m_options.range_size);
             const std::int64_t size = m_shares[i];
             if (document || size <= range) {
                 m_pool->submit({path, 0, -1, document, m_one_reader});
@@ -354,6 +361,7 @@ private:
                         merge();
                     }
                 }
+                workers.recycle(std::move(part.found));
                 break;
             case scan_pool::taken::end:
                 job_ended(f, path, end);

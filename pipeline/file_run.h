@@ -57,7 +57,7 @@ public:
 // shorten the pump interval, step the clock or hand in a reader that fails on cue.
 struct file_run_options {
     // While files are read, the window answers at least this often.
-    std::chrono::milliseconds pump_interval{50};
+    std::chrono::milliseconds pump_interval{25};
     // Progress (and its detail) is shown at most this often: a status bar rewritten faster is
     // only noise.
     std::chrono::milliseconds progress_interval{100};

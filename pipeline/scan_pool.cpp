@@ -94,7 +94,7 @@ private:
         }
         m_seen.clear();
         part.found = std::move(m_scratch);
-        m_scratch = email_batch();
+        m_scratch = m_pool.spare_batch();
         m_bytes = 0;
         return m_pool.hand_over(*m_job, std::move(part));
     }
@@ -506,6 +506,25 @@ bool scan_pool::hand_over(job_state& js, scan_part&& part) {
     lock.unlock();
     m_ready.notify_one();
     return true;
+}
+
+void scan_pool::recycle(email_batch&& batch) {
+    batch.clear();
+    const std::lock_guard lock(m_mutex);
+    // One a worker is enough to go round; more would only hold memory.
+    if (m_spares.size() < m_threads.size()) {
+        m_spares.push_back(std::move(batch));
+    }
+}
+
+email_batch scan_pool::spare_batch() {
+    const std::lock_guard lock(m_mutex);
+    if (m_spares.empty()) {
+        return {};
+    }
+    email_batch b = std::move(m_spares.back());
+    m_spares.pop_back();
+    return b;
 }
 
 void scan_pool::finish(job_state& js, job_end end) {

@@ -69,7 +69,7 @@ struct scan_pool_setup {
     // What the list holds, for the workers to tell repeats; nullptr to merge everything.
     const known_addresses* known = nullptr;
     // A part is handed out once it holds this many addresses, or its job ends.
-    std::size_t part_addresses = std::size_t{1} << 12;
+    std::size_t part_addresses = std::size_t{1} << 13;
     // Workers ahead of the oldest job hold at most about this many bytes of parts not taken
     // yet, then wait; the oldest job's worker never waits, so the pool always moves on.
     std::size_t buffered_bytes = std::size_t{4} << 20;
@@ -96,6 +96,10 @@ public:
     // Drops every job not started and ends the running ones at their next chunk.
     void cancel();
 
+    // Gives back the batch of a part taken and done with, so that a worker fills it again:
+    // memory a worker has touched once is used again instead of being mapped afresh.
+    void recycle(email_batch&& batch);
+
 private:
     struct job_state {
         scan_job job;
@@ -110,6 +114,8 @@ private:
     // when the pool was cancelled meanwhile.
     bool hand_over(job_state& js, scan_part&& part);
     void finish(job_state& js, job_end end);
+    // An empty batch for a worker to scan into, one given back if there is one.
+    email_batch spare_batch();
     bool cancelled() const;
     // Waits until js may read; false when the pool was cancelled meanwhile.
     bool wait_turn(const job_state& js);
@@ -127,6 +133,7 @@ private:
     std::deque<std::unique_ptr<job_state>> m_jobs;
     std::size_t m_next_start = 0; // index in m_jobs of the first job not started
     std::size_t m_buffered = 0;   // bytes of parts handed out and not taken
+    std::vector<email_batch> m_spares; // batches given back, emptied, their memory kept
     std::uint64_t m_next_turn = 0; // the turn the next job that reads one at a time gets
     std::uint64_t m_turn = 0;      // the turn whose job may read now
     // Set under m_mutex, read without it by workers between two chunks.

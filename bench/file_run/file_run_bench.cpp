@@ -1,9 +1,15 @@
 // Times the real file run through the main window (offscreen) on three inputs made once
 // by a seeded generator of mail-like text, beside a plain read of the same files and,
-// where ripgrep is installed, an rg pipeline that prints the same first-seen list.
+// where ripgrep is installed, an rg pipeline that prints the same first-seen list. The run
+// goes with 1, 2, 4 and all hardware threads, and as the window starts (the threads and the
+// storage it finds); during each, a timer asks the status bar to
+// repaint every 5 ms, and the worst gap between two of its paints is how long the window
+// did not answer. Run as root, it also drops the page cache and times the run cold against
+// a read of the same files by as many threads, done here.
 //   QT_QPA_PLATFORM=offscreen bench_file_run [cache folder] [input name part, e.g. "sparse"]
 // The inputs (about 1.4 GB) are kept in $OZRA_BENCH_DIR, or /tmp/ozra_bench_file_run.
 #include "bench/bench_rng.h"
+#include "fs/storage_kind.h"
 #include "services/clipboard.h"
 #include "services/modal_ui.h"
 #include "services/qt_event_pump.h"
@@ -19,19 +25,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -208,6 +218,118 @@ std::size_t read_all(const std::string& folder, std::vector<char>& buf) {
     return total;
 }
 
+// A piece of a file for the parallel read: a large file is read in pieces by several threads.
+struct piece {
+    std::string path;
+    off_t offset;
+    off_t length; // -1: to the end
+};
+
+void list_pieces(const std::string& folder, std::vector<piece>& out) {
+    constexpr off_t k_piece = off_t{64} << 20;
+    DIR* d = opendir(folder.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    while (const dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') {
+            continue;
+        }
+        const std::string path = folder + "/" + e->d_name;
+        if (e->d_type == DT_DIR) {
+            list_pieces(path, out);
+        } else if (e->d_type == DT_REG) {
+            struct stat st {};
+            ::stat(path.c_str(), &st);
+            if (st.st_size <= k_piece) {
+                out.push_back({path, 0, -1});
+            }
+            for (off_t at = 0; st.st_size > k_piece && at < st.st_size; at += k_piece) {
+                out.push_back({path, at, k_piece});
+            }
+        }
+    }
+    closedir(d);
+}
+
+// Every regular file below folder read by threads threads at once, large files in pieces;
+// returns the bytes read.
+std::size_t read_parallel(const std::string& folder, unsigned threads) {
+    std::vector<piece> pieces;
+    list_pieces(folder, pieces);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> total{0};
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < threads; ++i) {
+        pool.emplace_back([&] {
+            std::vector<char> buf(std::size_t{1} << 20);
+            for (std::size_t k; (k = next++) < pieces.size();) {
+                const piece& p = pieces[k];
+                const int fd = ::open(p.path.c_str(), O_RDONLY | O_CLOEXEC);
+                off_t at = p.offset;
+                const off_t end = p.length < 0 ? off_t{-1} : p.offset + p.length;
+                for (ssize_t n = 1; fd >= 0 && n > 0 && (end < 0 || at < end);) {
+                    const std::size_t want =
+                        end < 0 ? buf.size() : std::min<std::size_t>(buf.size(), static_cast<std::size_t>(end - at));
+                    n = ::pread(fd, buf.data(), want, at);
+                    if (n > 0) {
+                        at += n;
+                        total += static_cast<std::size_t>(n);
+                    }
+                }
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        });
+    }
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    return total;
+}
+
+// Empties the page cache (root only); false when it could not.
+bool drop_page_cache() {
+    ::sync();
+    std::ofstream f("/proc/sys/vm/drop_caches");
+    f << "3\n";
+    f.flush();
+    return static_cast<bool>(f);
+}
+
+// The worst gap between two paints of a widget while a timer asks for one every 5 ms.
+class paint_watch final : public QObject {
+public:
+    explicit paint_watch(QWidget& w) : m_widget(w) {
+        w.installEventFilter(this);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, &w, [&w] { w.update(); });
+    }
+    void start() {
+        m_worst = 0;
+        m_last.start();
+        m_timer.start();
+    }
+    double stop_ms() {
+        m_timer.stop();
+        return std::max(m_worst, static_cast<double>(m_last.nsecsElapsed()) / 1e6);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == &m_widget && e->type() == QEvent::Paint && m_last.isValid()) {
+            m_worst = std::max(m_worst, static_cast<double>(m_last.nsecsElapsed()) / 1e6);
+            m_last.restart();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    QTimer m_timer;
+    QElapsedTimer m_last;
+    double m_worst = 0;
+};
+
 double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
@@ -271,40 +393,109 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
 
     std::vector<char> buf(std::size_t{1} << 20);
-    for (const input& in : inputs) {
-        if (argc > 2 && std::string(in.name).find(argv[2]) == std::string::npos) {
-            continue;
-        }
-        QElapsedTimer t;
-        t.start();
-        const std::size_t bytes = read_all(in.path, buf);
-        const double read_s = seconds(t);
+    const unsigned all = std::max(1U, std::thread::hardware_concurrency());
+    std::vector<unsigned> counts{1, 2, 4, all};
+    counts.erase(std::remove_if(counts.begin(), counts.end(), [all](unsigned n) { return n > all; }), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    paint_watch watch(*form.findChild<QStatusBar*>(QStringLiteral("sb")));
+    std::printf("hardware threads: %u\n", all);
 
+    // One run of the window over in with n threads: seconds, worst paint gap, RSS rise, summary.
+    struct run_figures {
+        double seconds;
+        double gap_ms;
+        double rss_rise;
+        QString summary;
+    };
+    auto run_window = [&](const input& in, unsigned n) {
         form.findChild<QAction*>(QStringLiteral("mn"))->trigger();
         form.findChild<QLineEdit*>(QStringLiteral("tfo"))->setText(QFile::decodeName(in.path.c_str()));
         form.findChild<QLineEdit*>(QStringLiteral("tf"))->setText(QStringLiteral("*.*, "));
         form.findChild<QCheckBox*>(QStringLiteral("cs"))->setChecked(true);
+        // 0: as the window starts, with the threads and the storage it finds.
+        if (n == 0) {
+            ::unsetenv("OZRA_THREADS");
+        } else {
+            ::setenv("OZRA_THREADS", std::to_string(n).c_str(), 1);
+        }
         QApplication::processEvents();
         const double rss_before = status_mib("VmRSS");
         reset_peak();
-        t.restart();
+        QElapsedTimer t;
+        watch.start();
+        t.start();
         form.findChild<QPushButton*>(QStringLiteral("cex"))->click();
         const double run_s = seconds(t);
+        const double gap = watch.stop_ms();
         const double peak = status_mib("VmHWM");
-        const QString summary = form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage();
+        return run_figures{run_s, gap, peak - rss_before,
+                           form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage()};
+    };
+
+    for (const input& in : inputs) {
+        if (argc > 2 && std::string(in.name).find(argv[2]) == std::string::npos) {
+            continue;
+        }
+        read_all(in.path, buf); // warms the cache for what follows
+        QElapsedTimer t;
+        t.start();
+        const std::size_t bytes = read_all(in.path, buf);
+        const double read_s = seconds(t);
+        t.restart();
+        read_parallel(in.path, all);
+        const double read_par_s = seconds(t);
 
         std::printf("\n== %s: %.0f MB in %s\n", in.name, static_cast<double>(bytes) / 1e6, in.path.c_str());
+        std::printf("plain read, 1 thread:   %.3f s (the base of the ratios)\n", read_s);
+        std::printf("plain read, %2u threads: %.3f s\n", all, read_par_s);
+        QString summary;
+        double run_all_s = 0;
+        for (const unsigned n : counts) {
+            const run_figures f = run_window(in, n);
+            if (!summary.isEmpty() && f.summary != summary) {
+                std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
+            }
+            summary = f.summary;
+            run_all_s = f.seconds;
+            std::printf("file run, %2u threads:   %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB\n", n,
+                        f.seconds, f.seconds / read_s, f.gap_ms, f.rss_rise);
+        }
+        {
+            const run_figures f = run_window(in, 0);
+            if (f.summary != summary) {
+                std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
+            }
+            std::printf("file run, as it starts (%s): %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB\n",
+                        on_rotating_disk(in.path) ? "rotating disk: one reader" : "every thread", f.seconds,
+                        f.seconds / read_s, f.gap_ms, f.rss_rise);
+        }
         std::printf("summary:    %s\n", summary.toUtf8().constData());
-        std::printf("file run:   %.3f s   RSS before %.1f MiB, peak %.1f MiB (+%.1f MiB)\n", run_s, rss_before, peak,
-                    peak - rss_before);
-        std::printf("plain read: %.3f s   (run / read = %.2f)\n", read_s, run_s / read_s);
+        ::unsetenv("OZRA_THREADS");
+
+        if (drop_page_cache()) {
+            t.restart();
+            read_all(in.path, buf);
+            const double cold_read_s = seconds(t);
+            drop_page_cache();
+            t.restart();
+            read_parallel(in.path, all);
+            const double cold_par_s = seconds(t);
+            drop_page_cache();
+            const run_figures f = run_window(in, all);
+            ::unsetenv("OZRA_THREADS");
+            std::printf("cold: read 1 thread %.3f s, read %u threads %.3f s, file run %u threads %.3f s  "
+                        "run/parallel read %.2f\n",
+                        cold_read_s, all, cold_par_s, all, f.seconds, f.seconds / cold_par_s);
+        } else {
+            std::printf("cold cache skipped: dropping the page cache needs root\n");
+        }
         if (rg) {
             long lines1 = 0;
             long lines_n = 0;
             const double rg1 = time_rg(in.path, true, lines1);
             const double rgn = time_rg(in.path, false, lines_n);
-            std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / run_s);
-            std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f)\n", rgn, lines_n, rgn / run_s);
+            std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / run_all_s);
+            std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f)\n", rgn, lines_n, rgn / run_all_s);
         } else {
             std::printf("rg pipelines skipped (rg not installed, or OZRA_BENCH_NO_RG set)\n");
         }
