@@ -30,9 +30,6 @@ using run_clock = std::chrono::steady_clock;
 // file of any size is scanned in bounded memory.
 constexpr std::size_t k_merge_batch = std::size_t{1} << 16;
 
-// The largest range of a file on storage read by one reader at a time.
-constexpr std::int64_t k_one_reader_range = std::int64_t{512} << 10;
-
 // Counts the bytes of the chunks the reader under it hands out, so that the progress moves
 // inside a large file too.
 class counting_reader final : public chunk_reader {
@@ -206,7 +203,7 @@ private:
     // Reads every path from index 1 not read before in this run; false when the user
     // stopped the run.
     bool read_paths(const std::vector<std::string>& paths) {
-        if (m_threads > 1) {
+        if (m_threads > 1 && !m_one_reader) {
             return read_paths_parallel(paths);
         }
         report_detail();
@@ -271,19 +268,15 @@ private:
         const std::string& path = paths[i];
         if (m_processed.insert(path).second) {
             const bool document = m_options.make_documents != nullptr;
-            // A job on storage read one job at a time holds its range in memory while it is
-            // scanned, so those ranges are smaller; the disk still streams, since the next
-            // job's read follows straight on.
-            const std::int64_t range = std::max<std::int64_t>(
-                1, m_one_reader ? std::min(m_options.range_size, k_one_reader_range) : m_options.range_size);
+            const std::int64_t range = std::max<std::int64_t>(1, m_options.range_size);
             const std::int64_t size = m_shares[i];
             if (document || size <= range) {
-                m_pool->submit({path, 0, -1, document, m_one_reader});
+                m_pool->submit({path, 0, -1, document});
                 f.jobs = 1;
             } else {
                 for (std::int64_t begin = 0; begin < size; begin += range) {
                     const std::int64_t end = begin + range >= size ? -1 : begin + range;
-                    m_pool->submit({path, begin, end, false, m_one_reader});
+                    m_pool->submit({path, begin, end, false});
                     ++f.jobs;
                 }
             }
@@ -556,7 +549,7 @@ private:
     file_run_host& m_host;
     const file_run_options& m_options;
     const unsigned m_threads;
-    bool m_one_reader = false; // the entry being read is on storage read by one reader at a time
+    bool m_one_reader = false; // the entry being read is on storage read on the run's own thread
     known_addresses m_known; // what the list holds, for the workers
     std::unique_ptr<scan_pool> m_pool; // after m_known, which its workers read, so it ends first
     std::unique_ptr<document_reader> m_own_documents; // made for this thread by make_documents

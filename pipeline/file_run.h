@@ -81,8 +81,7 @@ struct file_run_options {
     // A file larger than this is read by several threads at once, a range each.
     std::int64_t range_size = std::int64_t{2} << 20;
     // True for a path whose storage answers one reader better than many (a rotating disk):
-    // its files are read one at a time, in the order of the listing, and scanned on every
-    // thread all the same. Empty for what the kernel says of the device when
+    // the run reads it on its own thread, one file after the other, as with one thread. Empty for what the kernel says of the device when
     // threads is 0; a number of threads given outright is taken as it is, since whoever gave
     // it knows the storage (a virtual disk may call itself rotating, and be none).
     std::function<bool(const std::string&)> one_reader_for;

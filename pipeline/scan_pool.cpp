@@ -56,9 +56,6 @@ public:
         m_scratch.clear();
         m_bytes = 0;
         const scan_job& job = js.job;
-        if (job.one_reader) {
-            return run_in_turn(js);
-        }
         if (!is_file(job.path)) {
             return job_end::not_file;
         }
@@ -195,100 +192,6 @@ private:
         }
     }
 
-    // A job on storage read by one reader: its bytes are read in its turn, in the order the
-    // jobs were handed in, and scanned after, while the next job reads. A document is read
-    // whole in its turn, since its reader reads as it goes.
-    job_end run_in_turn(job_state& js) {
-        class turn {
-        public:
-            turn(scan_pool& pool, job_state& js) : m_pool(pool), m_held(pool.wait_turn(js)) {}
-            ~turn() { release(); }
-            bool held() const noexcept { return m_held; }
-            void release() {
-                if (m_held) {
-                    m_held = false;
-                    m_pool.pass_turn();
-                }
-            }
-
-        private:
-            scan_pool& m_pool;
-            bool m_held;
-        } t(m_pool, js);
-        if (!t.held()) {
-            return job_end::cancelled;
-        }
-        const scan_job& job = js.job;
-        if (!is_file(job.path)) {
-            return job_end::not_file;
-        }
-        if (job.document && m_documents) {
-            return read_document(job.path);
-        }
-        if (const std::optional<job_end> failure = hold(job)) {
-            return *failure;
-        }
-        t.release();
-        chunk_reader* const reader = m_reader;
-        m_reader = &m_held;
-        const job_end end = read_range(job);
-        m_reader = reader;
-        return end;
-    }
-
-    // Reads into m_held the bytes read_range will look at for job: the range, and past its
-    // end up to the first separator. Empty when they were read; else how the job ends.
-    std::optional<job_end> hold(const scan_job& job) {
-        m_held.hold(job.begin);
-        if (!m_reader->open(job.path)) {
-            return job_end::unopenable;
-        }
-        std::int64_t pos = 0;
-        if (job.begin > 0 && m_reader->seek(job.begin)) {
-            pos = job.begin;
-        }
-        for (;;) {
-            if (m_pool.cancelled()) {
-                m_reader->close();
-                return job_end::cancelled;
-            }
-            std::optional<std::string_view> chunk;
-            if (job.end >= 0 && pos >= job.begin) {
-                chunk = m_reader->next_at_most(pos < job.end ? static_cast<std::size_t>(job.end - pos) : k_trailing);
-            } else {
-                chunk = m_reader->next();
-            }
-            if (!chunk) {
-                m_reader->close();
-                return job_end::failed;
-            }
-            if (chunk->empty()) {
-                break;
-            }
-            std::string_view v = *chunk;
-            if (pos < job.begin) {
-                const std::int64_t skip = job.begin - pos;
-                if (skip >= static_cast<std::int64_t>(v.size())) {
-                    pos += static_cast<std::int64_t>(v.size());
-                    continue;
-                }
-                v.remove_prefix(static_cast<std::size_t>(skip));
-                pos = job.begin;
-            }
-            if (job.end >= 0 && pos + static_cast<std::int64_t>(v.size()) > job.end) {
-                const std::size_t from = pos < job.end ? static_cast<std::size_t>(job.end - pos) : 0;
-                if (const std::size_t t = first_separator(v, from); t != std::string_view::npos) {
-                    m_held.append(v.substr(0, t + 1));
-                    break;
-                }
-            }
-            m_held.append(v);
-            pos += static_cast<std::int64_t>(v.size());
-        }
-        m_reader->close();
-        return std::nullopt;
-    }
-
     job_end read_document(const std::string& path) {
         class scanning_sink final : public text_sink {
         public:
@@ -316,43 +219,8 @@ private:
         return job_end::cancelled;
     }
 
-    // The bytes of a job read in its turn, handed to the scan as a reader that seeks in them.
-    class held_bytes final : public chunk_reader {
-    public:
-        void hold(std::int64_t base) {
-            m_data.clear();
-            m_base = base;
-        }
-        void append(std::string_view bytes) { m_data.append(bytes); }
-        bool open(const std::string&) override {
-            m_next = 0;
-            return true;
-        }
-        std::optional<std::string_view> next() override { return next_at_most(m_data.size()); }
-        std::optional<std::string_view> next_at_most(std::size_t bytes) override {
-            const std::size_t n = std::min(std::max<std::size_t>(bytes, 1), m_data.size() - m_next);
-            const std::string_view chunk = std::string_view(m_data).substr(m_next, n);
-            m_next += n;
-            return chunk;
-        }
-        void close() noexcept override {}
-        bool seek(std::int64_t offset) override {
-            if (offset < m_base || offset - m_base > static_cast<std::int64_t>(m_data.size())) {
-                return false;
-            }
-            m_next = static_cast<std::size_t>(offset - m_base);
-            return true;
-        }
-
-    private:
-        std::string m_data;
-        std::int64_t m_base = 0;
-        std::size_t m_next = 0;
-    };
-
     scan_pool& m_pool;
     file_reader m_file_reader;
-    held_bytes m_held;
     std::unique_ptr<chunk_reader> m_own_reader;
     chunk_reader* m_reader = nullptr;
     std::unique_ptr<document_reader> m_documents;
@@ -388,9 +256,6 @@ void scan_pool::submit(scan_job job) {
     js->job = std::move(job);
     {
         const std::lock_guard lock(m_mutex);
-        if (js->job.one_reader) {
-            js->turn = m_next_turn++;
-        }
         if (m_cancelled) {
             js->end = job_end::cancelled;
             ++m_next_start;
@@ -444,20 +309,6 @@ scan_pool::taken scan_pool::take(scan_part& part, job_end& end, std::chrono::mil
     }
 }
 
-bool scan_pool::wait_turn(const job_state& js) {
-    std::unique_lock lock(m_mutex);
-    m_turns.wait(lock, [&] { return m_cancelled || m_turn == js.turn; });
-    return !m_cancelled;
-}
-
-void scan_pool::pass_turn() {
-    {
-        const std::lock_guard lock(m_mutex);
-        ++m_turn;
-    }
-    m_turns.notify_all();
-}
-
 void scan_pool::cancel() {
     {
         const std::lock_guard lock(m_mutex);
@@ -470,7 +321,6 @@ void scan_pool::cancel() {
     m_work.notify_all();
     m_room.notify_all();
     m_ready.notify_all();
-    m_turns.notify_all();
 }
 
 bool scan_pool::cancelled() const {

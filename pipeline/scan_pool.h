@@ -35,9 +35,6 @@ struct scan_job {
     std::int64_t begin = 0; // the range's first byte; 0 for a whole file
     std::int64_t end = -1;  // one past its last byte; -1 to the file's end
     bool document = false;  // read as the text inside it, through the worker's document reader
-    // On storage that answers one reader better than many: the jobs that say so read one at
-    // a time, in the order they were handed in, and are scanned in parallel all the same.
-    bool one_reader = false;
 };
 
 // Addresses of one job as they come, in the order of the text, repeats included. Most of them
@@ -103,7 +100,6 @@ public:
 private:
     struct job_state {
         scan_job job;
-        std::uint64_t turn = 0; // the job's place among those that read one at a time
         std::deque<scan_part> parts;
         std::optional<job_end> end;
     };
@@ -117,25 +113,18 @@ private:
     // An empty batch for a worker to scan into, one given back if there is one.
     email_batch spare_batch();
     bool cancelled() const;
-    // Waits until js may read; false when the pool was cancelled meanwhile.
-    bool wait_turn(const job_state& js);
-    // The job that held the turn has read what it reads; the next one may.
-    void pass_turn();
 
     scan_pool_setup m_setup;
     mutable std::mutex m_mutex;
     std::condition_variable m_work;  // a job to start, or the end
     std::condition_variable m_ready; // the oldest job has a part or has ended
     std::condition_variable m_room;  // parts were taken, or the oldest job changed
-    std::condition_variable m_turns; // the turn to read moved on
     // Jobs in the order handed in; the front is the oldest one not ended yet. Each is held
     // by pointer so that a worker keeps its job while others are added or taken.
     std::deque<std::unique_ptr<job_state>> m_jobs;
     std::size_t m_next_start = 0; // index in m_jobs of the first job not started
     std::size_t m_buffered = 0;   // bytes of parts handed out and not taken
     std::vector<email_batch> m_spares; // batches given back, emptied, their memory kept
-    std::uint64_t m_next_turn = 0; // the turn the next job that reads one at a time gets
-    std::uint64_t m_turn = 0;      // the turn whose job may read now
     // Set under m_mutex, read without it by workers between two chunks.
     std::atomic<bool> m_cancelled{false};
     bool m_closing = false;

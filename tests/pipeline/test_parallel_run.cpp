@@ -224,22 +224,17 @@ void test_parallel_run::matches_one_thread_data() {
     QTest::addColumn<int>("range");
     QTest::addColumn<unsigned>("threads");
     QTest::addColumn<bool>("faults");
-    QTest::addColumn<bool>("one_reader"); // the storage is read by one reader at a time
 
-    QTest::newRow("byte chunks, byte ranges") << 1U << 40 << 600 << 1 << 1 << 4U << false << false;
-    QTest::newRow("odd chunks, ranges of 7") << 2U << 60 << 3000 << 3 << 7 << 3U << false << false;
+    QTest::newRow("byte chunks, byte ranges") << 1U << 40 << 600 << 1 << 1 << 4U << false;
+    QTest::newRow("odd chunks, ranges of 7") << 2U << 60 << 3000 << 3 << 7 << 3U << false;
     QTest::newRow("chunks and ranges that do not divide")
-        << 3U << 50 << 40000 << 1000 << 4093 << 8U << false << false;
+        << 3U << 50 << 40000 << 1000 << 4093 << 8U << false;
     QTest::newRow("ranges shorter than a run without separators")
-        << 4U << 30 << 20000 << 64 << 300 << 5U << false << false;
-    QTest::newRow("files of MiBs, ranges of 256 KiB") << 5U << 12 << 3 << 0 << 256 * 1024 << 6U << false << false;
-    QTest::newRow("locked and broken files") << 6U << 80 << 5000 << 17 << 1000 << 4U << true << false;
-    QTest::newRow("two threads") << 7U << 40 << 9000 << 256 << 512 << 2U << true << false;
-    QTest::newRow("more threads than files") << 8U << 3 << 9000 << 100 << 2000 << 16U << false << false;
-    QTest::newRow("one reader, byte chunks, ranges of 5") << 9U << 40 << 800 << 1 << 5 << 4U << false << true;
-    QTest::newRow("one reader, ranges shorter than a run")
-        << 10U << 30 << 20000 << 333 << 300 << 6U << true << true;
-    QTest::newRow("one reader, files of MiBs") << 11U << 10 << 2 << 0 << 100 * 1000 << 8U << false << true;
+        << 4U << 30 << 20000 << 64 << 300 << 5U << false;
+    QTest::newRow("files of MiBs, ranges of 256 KiB") << 5U << 12 << 3 << 0 << 256 * 1024 << 6U << false;
+    QTest::newRow("locked and broken files") << 6U << 80 << 5000 << 17 << 1000 << 4U << true;
+    QTest::newRow("two threads") << 7U << 40 << 9000 << 256 << 512 << 2U << true;
+    QTest::newRow("more threads than files") << 8U << 3 << 9000 << 100 << 2000 << 16U << false;
 }
 
 void test_parallel_run::matches_one_thread() {
@@ -250,7 +245,6 @@ void test_parallel_run::matches_one_thread() {
     QFETCH(int, range);
     QFETCH(unsigned, threads);
     QFETCH(bool, faults);
-    QFETCH(bool, one_reader);
 
     QTemporaryDir dir;
     // A max_size below 16 is in MiB.
@@ -276,7 +270,7 @@ void test_parallel_run::matches_one_thread() {
     file_run_options parallel = with_reader({});
     parallel.threads = threads;
     parallel.range_size = range;
-    parallel.one_reader_for = [one_reader](const std::string&) { return one_reader; };
+    parallel.one_reader_for = [](const std::string&) { return false; };
     const outcome got = run(root, entries, parallel);
 
     QVERIFY(expected.found > 0);
@@ -400,8 +394,8 @@ void test_parallel_run::closing_ends_the_workers() {
     QCOMPARE(box.text(), copy_text(g_emails) == "\r\n" ? std::string() : copy_text(g_emails));
 }
 
-// Storage that reports a rotating disk is read by one reader at a time, whatever the threads
-// that scan; other storage by several at once. Either way the list is the one-thread list.
+// Storage that reports a rotating disk is read by one reader, one file after the other, as on
+// one thread; other storage by several readers at once. Either way the list is the same.
 void test_parallel_run::one_reader_for_a_rotating_disk() {
     QTemporaryDir dir;
     const std::string root = make_tree(dir, 13, {40, 20000, false});
