@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -280,15 +281,22 @@ void test_main_form_file_run::other_commands_in_the_middle_keep_the_list_whole()
 
 void test_main_form_file_run::ending_in_the_middle_of_a_file_data() {
     QTest::addColumn<bool>("exit");
-    QTest::newRow("closing the window") << false;
-    QTest::newRow("File Exit") << true;
+    QTest::addColumn<QByteArray>("threads");
+    QTest::newRow("closing the window") << false << QByteArray("1");
+    QTest::newRow("File Exit") << true << QByteArray("1");
+    QTest::newRow("closing the window, workers reading ranges") << false << QByteArray("4");
+    QTest::newRow("File Exit, workers reading ranges") << true << QByteArray("4");
 }
 
 // A file far too large to read in the test's time, full of nothing (a sparse file): the
 // window pumps while it is read and shows the progress; closing the window or Exit there
-// ends the run before any further pump, with the rest of the file left unread.
+// ends the run before any further pump, with the rest of the file left unread. With workers
+// the file is read in ranges by all of them at once, and they are ended in flight.
 void test_main_form_file_run::ending_in_the_middle_of_a_file() {
     QFETCH(bool, exit);
+    QFETCH(QByteArray, threads);
+    qputenv("OZRA_THREADS", threads);
+    const auto restore = qScopeGuard([] { qputenv("OZRA_THREADS", "1"); });
     QTemporaryDir tmp;
     const std::string f = temp_path(tmp);
     const std::string big = f + "/big.bin";

@@ -128,12 +128,10 @@ void test_run_progress::bar_follows_a_run_data() {
                        R"(1048976 of 1048976, "2 of 2 files")"};
 }
 
-// The bar pump by pump as one thread reads, chunk after chunk.
+// The bar pump by pump as one thread reads, chunk after chunk (the tests pin one thread).
 void test_run_progress::bar_follows_a_run() {
     QFETCH(bool, cs);
     QFETCH(QStringList, seen);
-    qputenv("OZRA_THREADS", "1");
-    const auto restore = qScopeGuard([] { qunsetenv("OZRA_THREADS"); });
     QTemporaryDir tmp;
     const std::string f = temp_path(tmp);
     make_dir(f + "/s");
@@ -174,7 +172,7 @@ void test_run_progress::bar_follows_workers_data() {
 void test_run_progress::bar_follows_workers() {
     QFETCH(bool, cs);
     qputenv("OZRA_THREADS", "4");
-    const auto restore = qScopeGuard([] { qunsetenv("OZRA_THREADS"); });
+    const auto restore = qScopeGuard([] { qputenv("OZRA_THREADS", "1"); });
     QTemporaryDir tmp;
     const std::string f = temp_path(tmp);
     make_dir(f + "/s");
