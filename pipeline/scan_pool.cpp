@@ -19,6 +19,15 @@ namespace {
 // of the file moves while a large sparse file is read.
 constexpr std::int64_t k_part_bytes = std::int64_t{4} << 20;
 
+// How long the merge spins for the next part before it sleeps: some tens of microseconds.
+constexpr int k_spins = 2000;
+
+void spin_pause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // What a range reads at a time past its end, looking for the separator that ends it.
 constexpr std::size_t k_trailing = 4096;
 
@@ -300,11 +309,25 @@ scan_pool::taken scan_pool::take(scan_part& part, job_end& end, std::chrono::mil
             m_room.notify_all();
             return taken::end;
         }
-        if (m_ready.wait_until(lock, deadline) == std::cv_status::timeout) {
-            // One last look: the wake may have come just at the deadline.
-            if (front.parts.empty() && !front.end) {
-                return taken::nothing;
-            }
+        // The oldest job's next part is often a few microseconds away: a short spin finds it
+        // without a sleep and a wake, each a system call, and on a virtual machine dear.
+        const std::uint64_t seen = m_events.load(std::memory_order_relaxed);
+        lock.unlock();
+        bool moved = false;
+        for (int i = 0; i < k_spins && !moved; ++i) {
+            spin_pause();
+            moved = m_events.load(std::memory_order_acquire) != seen;
+        }
+        lock.lock();
+        if (moved || m_events.load(std::memory_order_relaxed) != seen) {
+            continue;
+        }
+        m_taker_waiting = true;
+        const bool timed_out = m_ready.wait_until(lock, deadline) == std::cv_status::timeout;
+        m_taker_waiting = false;
+        // One last look: the wake may have come just at the deadline.
+        if (timed_out && front.parts.empty() && !front.end) {
+            return taken::nothing;
         }
     }
 }
@@ -353,8 +376,12 @@ bool scan_pool::hand_over(job_state& js, scan_part&& part) {
     }
     m_buffered += part.found.bytes();
     js.parts.push_back(std::move(part));
+    m_events.fetch_add(1, std::memory_order_release);
+    const bool wake = m_taker_waiting;
     lock.unlock();
-    m_ready.notify_one();
+    if (wake) {
+        m_ready.notify_one();
+    }
     return true;
 }
 
@@ -378,9 +405,14 @@ email_batch scan_pool::spare_batch() {
 }
 
 void scan_pool::finish(job_state& js, job_end end) {
+    bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
         js.end = end;
+        m_events.fetch_add(1, std::memory_order_release);
+        wake = m_taker_waiting;
     }
-    m_ready.notify_one();
+    if (wake) {
+        m_ready.notify_one();
+    }
 }

@@ -118,6 +118,10 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_work;  // a job to start, or the end
     std::condition_variable m_ready; // the oldest job has a part or has ended
+    bool m_taker_waiting = false;     // the merge sleeps on m_ready
+    // Moves on with every part handed over and every job ended, so that the merge can spin
+    // on it without the lock before it sleeps.
+    std::atomic<std::uint64_t> m_events{0};
     std::condition_variable m_room;  // parts were taken, or the oldest job changed
     // Jobs in the order handed in; the front is the oldest one not ended yet. Each is held
     // by pointer so that a worker keeps its job while others are added or taken.
