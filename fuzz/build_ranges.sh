@@ -3,21 +3,39 @@
 # input, against a scan of the whole text) with clang and libFuzzer into build-fuzz/.
 # Run it with, for instance:
 #   build-fuzz/fuzz_ranges -max_len=8192 -max_total_time=600 build-fuzz/corpus_ranges
-# or built with -fsanitize=fuzzer,thread instead (OZRA_FUZZ_TSAN=1) to look for races.
+# OZRA_FUZZ_TSAN=1 builds build-fuzz/fuzz_ranges_tsan under ThreadSanitizer instead, to replay
+# that corpus looking for races:  build-fuzz/fuzz_ranges_tsan build-fuzz/corpus_ranges/*
+# Its code has no coverage counters (the workers would race on them, which is the fuzzer's
+# own doing, not the program's), so it replays inputs and does not fuzz.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"
 mkdir -p "$out/corpus_ranges"
-sanitizers=address,undefined
-[[ ${OZRA_FUZZ_TSAN-} == 1 ]] && sanitizers=thread
+if [[ ${OZRA_FUZZ_TSAN-} == 1 ]]; then
+    sanitizers=(-fsanitize=thread)
+    coverage=()
+    target=$out/fuzz_ranges_tsan
+else
+    sanitizers=(-fsanitize=address,undefined -fno-sanitize-recover=all)
+    coverage=(-fsanitize=fuzzer-no-link)
+    target=$out/fuzz_ranges
+fi
 # Word splitting wanted: pkg-config prints several flags.
 # shellcheck disable=SC2207
 abseil=($(pkg-config --cflags --libs absl_flat_hash_set absl_hash))
-clang++ -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,$sanitizers -fno-sanitize-recover=all -pthread \
-    -I"$root" "$root/fuzz/fuzz_ranges.cpp" \
-    "$root/core/module1.cpp" "$root/core/chunk_scanner.cpp" "$root/core/address_list.cpp" \
-    "$root/core/address_index.cpp" "$root/fs/dir_listing.cpp" "$root/fs/file_reader.cpp" \
-    "$root/fs/storage_kind.cpp" "$root/pipeline/file_listing.cpp" "$root/pipeline/file_run.cpp" \
-    "$root/pipeline/file_scan.cpp" "$root/pipeline/scan_pool.cpp" "$root/pipeline/known_addresses.cpp" \
-    "${abseil[@]}" -o "$out/fuzz_ranges"
-echo "built $out/fuzz_ranges"
+objects=$(mktemp -d)
+trap 'rm -rf "$objects"' EXIT
+for source in core/module1.cpp core/chunk_scanner.cpp core/address_list.cpp core/address_index.cpp \
+    fs/dir_listing.cpp fs/file_reader.cpp fs/storage_kind.cpp pipeline/file_listing.cpp pipeline/file_run.cpp \
+    pipeline/file_scan.cpp pipeline/scan_pool.cpp pipeline/known_addresses.cpp; do
+    clang++ -std=c++20 -O1 -g -Wall -Wextra -pthread "${sanitizers[@]}" "${coverage[@]}" -I"$root" \
+        -c "$root/$source" -o "$objects/$(echo "$source" | tr / _).o"
+done
+# Under ThreadSanitizer the target itself has no counters either: its reader factory runs on
+# the workers.
+harness=(-fsanitize=fuzzer)
+[[ ${OZRA_FUZZ_TSAN-} == 1 ]] && harness=()
+clang++ -std=c++20 -O1 -g -Wall -Wextra -pthread "${harness[@]}" "${sanitizers[@]}" -I"$root" \
+    -c "$root/fuzz/fuzz_ranges.cpp" -o "$objects/fuzz_ranges.o"
+clang++ -fsanitize=fuzzer "${sanitizers[@]}" -pthread "$objects"/*.o "${abseil[@]}" -o "$target"
+echo "built $target"

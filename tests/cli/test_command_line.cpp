@@ -128,6 +128,9 @@ void test_command_line::harvests_data() {
     QTest::newRow("inside documents on one thread") << QStringList{"-j1", "--documents", "@/wide.dat", "@/a.txt"}
                                                     << "ed@v.com\nann@x.org\nbob@y.net\n"
                                                     << summary(3, 3, 3) << 0;
+    QTest::newRow("inside documents on three threads")
+        << QStringList{"-j3", "--documents", "@/wide.dat", "@/a.txt"} << "ed@v.com\nann@x.org\nbob@y.net\n"
+        << summary(3, 3, 3) << 0;
 }
 
 void test_command_line::harvests() {
