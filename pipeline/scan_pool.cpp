@@ -75,8 +75,9 @@ public:
     }
 
 private:
-    // Moves what the scan has found since the last part into a part of its own, each address
-    // once, and hands it over. False when the pool was cancelled.
+    // Moves what the scan has found since the last part into a part of its own, marking the
+    // first occurrence of each address the list did not hold when asked, and hands it over.
+    // False when the pool was cancelled.
     bool hand_over() {
         if (m_scratch.empty() && m_bytes == 0) {
             return !m_pool.cancelled();
