@@ -254,34 +254,50 @@ private:
     // run has read it before.
     struct pending_file {
         std::size_t index = 0;
-        std::size_t jobs = 0; // not ended yet
+        std::size_t jobs = 0; // not ended yet, handed out or not
+        std::int64_t next_range = -1; // where the next range to hand out begins; -1 for none
+        std::int64_t size = 0;        // the listed size the ranges cover
         bool started = false; // the merge has reached it
         bool first = true;    // the next job to end is its first
         bool dropped = false; // what is still to come of it is dropped
         bool not_file = false;
     };
 
-    // Hands the file at index i to the workers, a job per range.
+    std::int64_t range_size() const { return std::max<std::int64_t>(1, m_options.range_size); }
+
+    // Takes the file at index i into the merge's queue and hands the workers its first job:
+    // the whole file, or its first range.
     void submit(const std::vector<std::string>& paths, std::size_t i, std::deque<pending_file>& files) {
         pending_file f;
         f.index = i;
         const std::string& path = paths[i];
         if (m_processed.insert(path).second) {
             const bool document = m_options.make_documents != nullptr;
-            const std::int64_t range = std::max<std::int64_t>(1, m_options.range_size);
+            const std::int64_t range = range_size();
             const std::int64_t size = m_shares[i];
             if (document || size <= range) {
                 m_pool->submit({path, 0, -1, document});
                 f.jobs = 1;
             } else {
-                for (std::int64_t begin = 0; begin < size; begin += range) {
-                    const std::int64_t end = begin + range >= size ? -1 : begin + range;
-                    m_pool->submit({path, begin, end, false});
-                    ++f.jobs;
-                }
+                f.jobs = static_cast<std::size_t>((size + range - 1) / range);
+                f.size = size;
+                f.next_range = 0;
+                files.push_back(f);
+                submit_range(paths, files.back());
+                return;
             }
         }
         files.push_back(f);
+    }
+
+    // Hands the workers the next range of f. The ranges of a file go out as the others do,
+    // a few ahead of the merge, so that a file of any size costs the same few jobs at once.
+    void submit_range(const std::vector<std::string>& paths, pending_file& f) {
+        const std::int64_t range = range_size();
+        const std::int64_t begin = f.next_range;
+        const bool last = begin + range >= f.size;
+        m_pool->submit({paths[f.index], begin, last ? -1 : begin + range, false});
+        f.next_range = last ? -1 : begin + range;
     }
 
     // The run's pool, made when first needed and kept for every entry after.
@@ -310,8 +326,14 @@ private:
         std::deque<pending_file> files;
         std::size_t next = 1;
         for (;;) {
-            while (next < paths.size() && workers.pending() < ahead) {
-                submit(paths, next++, files);
+            while (workers.pending() < ahead) {
+                if (!files.empty() && files.back().next_range >= 0) {
+                    submit_range(paths, files.back());
+                } else if (next < paths.size()) {
+                    submit(paths, next++, files);
+                } else {
+                    break;
+                }
             }
             if (files.empty()) {
                 break;
