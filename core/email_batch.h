@@ -58,7 +58,7 @@ public:
         m_ends.resize(count);
     }
     std::size_t size() const noexcept { return m_ends.size(); }
-    // The memory the addresses take, held or not.
+    // The bytes the addresses and their ends take.
     std::size_t bytes() const noexcept { return m_data.size() + m_ends.size() * sizeof(std::size_t); }
     bool empty() const noexcept { return m_ends.empty(); }
     std::string_view operator[](std::size_t i) const noexcept {
