@@ -5,6 +5,7 @@
 #include "core/address_list.h"
 #include "core/module1.h"
 #include "fs/file_reader.h"
+#include "fs/storage_kind.h"
 #include "pipeline/file_run.h"
 #include "tests/support/fake_list_box.h"
 #include "tests/support/temp_tree.h"
@@ -182,7 +183,6 @@ struct outcome {
     std::string box;
     std::string summary;
     std::int32_t found = 0;
-    std::int32_t added = 0;
     strings skipped;
 };
 
@@ -192,9 +192,45 @@ outcome run(const std::string& root, const strings& entries, file_run_options op
     host h;
     h.tfo = root;
     const file_run_result r = run_file_extraction(entries, box, h, options);
-    return {copy_text(g_emails), box.text(), status_summary(r.found, r.added, g_total), r.found, r.added,
-            h.skipped_paths};
+    return {copy_text(g_emails), box.text(), status_summary(r.found, r.added, g_total), r.found, h.skipped_paths};
 }
+
+// Counts the readers open at once; each read takes a while, so that readers left free to
+// overlap do.
+struct open_counts {
+    std::mutex mutex;
+    int open = 0;
+    int most = 0;
+};
+class counting_reader final : public chunk_reader {
+public:
+    explicit counting_reader(open_counts& c) : m_counts(c), m_inner(1000) {}
+    bool open(const std::string& path) override {
+        {
+            const std::lock_guard lock(m_counts.mutex);
+            m_counts.most = std::max(m_counts.most, ++m_counts.open);
+        }
+        m_open = true;
+        return m_inner.open(path);
+    }
+    std::optional<std::string_view> next() override {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return m_inner.next();
+    }
+    void close() noexcept override {
+        if (m_open) {
+            m_open = false;
+            const std::lock_guard lock(m_counts.mutex);
+            --m_counts.open;
+        }
+        m_inner.close();
+    }
+
+private:
+    open_counts& m_counts;
+    small_chunk_reader m_inner;
+    bool m_open = false;
+};
 
 file_run_options one_thread() {
     file_run_options o;
@@ -213,6 +249,7 @@ private slots:
     void stop_leaves_a_prefix();
     void closing_ends_the_workers();
     void one_reader_for_a_rotating_disk();
+    void threads_given_outright_read_a_rotating_disk_in_parallel();
     void new_mid_run_with_repeats_in_flight();
 };
 
@@ -253,21 +290,19 @@ void test_parallel_run::matches_one_thread() {
     // Patterns that meet the same files more than once, across entries and case.
     const strings entries = {"*.txt", "*.*", "f1*", "*.TXT"};
 
-    auto with_reader = [chunk](file_run_options o) {
-        if (chunk > 0) {
-            o.make_reader = [chunk] { return std::make_unique<small_chunk_reader>(std::size_t(chunk)); };
-        }
-        return o;
-    };
-    file_run_options single = with_reader(one_thread());
-    std::unique_ptr<small_chunk_reader> single_reader;
+    // One thread reads through one reader object, as the run always did; the workers each
+    // through one of their own.
+    file_run_options single = one_thread();
+    small_chunk_reader single_reader(std::size_t(chunk > 0 ? chunk : 1));
     if (chunk > 0) {
-        single_reader = std::make_unique<small_chunk_reader>(std::size_t(chunk));
-        single.reader = single_reader.get();
+        single.reader = &single_reader;
     }
     const outcome expected = run(root, entries, single);
 
-    file_run_options parallel = with_reader({});
+    file_run_options parallel;
+    if (chunk > 0) {
+        parallel.make_reader = [chunk] { return std::make_unique<small_chunk_reader>(std::size_t(chunk)); };
+    }
     parallel.threads = threads;
     parallel.range_size = range;
     parallel.one_reader_for = [](const std::string&) { return false; };
@@ -400,44 +435,8 @@ void test_parallel_run::one_reader_for_a_rotating_disk() {
     QTemporaryDir dir;
     const std::string root = make_tree(dir, 13, {40, 20000, false});
     const std::string expected = run(root, {"*.*"}, one_thread()).list;
-    // Counts the readers open at once; each read takes a while, so that readers left free to
-    // overlap do.
-    struct counts {
-        std::mutex mutex;
-        int open = 0;
-        int most = 0;
-    };
-    class counting_reader final : public chunk_reader {
-    public:
-        explicit counting_reader(counts& c) : m_counts(c), m_inner(1000) {}
-        bool open(const std::string& path) override {
-            {
-                const std::lock_guard lock(m_counts.mutex);
-                m_counts.most = std::max(m_counts.most, ++m_counts.open);
-            }
-            m_open = true;
-            return m_inner.open(path);
-        }
-        std::optional<std::string_view> next() override {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            return m_inner.next();
-        }
-        void close() noexcept override {
-            if (m_open) {
-                m_open = false;
-                const std::lock_guard lock(m_counts.mutex);
-                --m_counts.open;
-            }
-            m_inner.close();
-        }
-
-    private:
-        counts& m_counts;
-        small_chunk_reader m_inner;
-        bool m_open = false;
-    };
     for (const bool rotating : {true, false}) {
-        counts c;
+        open_counts c;
         strings asked;
         file_run_options o;
         o.threads = 4;
@@ -454,6 +453,31 @@ void test_parallel_run::one_reader_for_a_rotating_disk() {
             QCOMPARE(c.most, 1);
         } else {
             QVERIFY2(c.most > 1, "the readers never overlapped");
+        }
+    }
+}
+
+// Left to itself the run asks the kernel about the storage; a number of threads given
+// outright is taken as it is. Only a temporary folder on a disk that calls itself rotating
+// tells the two apart.
+void test_parallel_run::threads_given_outright_read_a_rotating_disk_in_parallel() {
+    QTemporaryDir dir;
+    const std::string root = make_tree(dir, 15, {40, 20000, false});
+    if (!on_rotating_disk(root)) {
+        QSKIP("the temporary folder is not on a disk the kernel reports as rotating");
+    }
+    const std::string expected = run(root, {"*.*"}, one_thread()).list;
+    for (const unsigned threads : {0U, 4U}) {
+        open_counts c;
+        file_run_options o;
+        o.threads = threads;
+        o.range_size = 3000;
+        o.make_reader = [&c] { return std::make_unique<counting_reader>(c); };
+        QCOMPARE(run(root, {"*.*"}, o).list, expected);
+        if (threads == 0) {
+            QCOMPARE(c.most, 1);
+        } else {
+            QVERIFY2(c.most > 1, "four threads asked for, and the readers never overlapped");
         }
     }
 }
