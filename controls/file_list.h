@@ -27,8 +27,8 @@ public:
 
     // Lists the files of folder; none when it cannot be read.
     void set_path(const QString& folder);
-    // The folder last listed. Kept only because the design names it; the Files & File Types
-    // dialog reads its folder from its path box (tbp) instead.
+    // The folder last listed: a public accessor of the control. The Files & File Types dialog
+    // reads its folder from its path box (tbp), which also holds a folder not yet listed.
     QString path() const { return m_path; }
     // The names listed, in order.
     QStringList names() const;

@@ -5,9 +5,8 @@
 class QString;
 class QWidget;
 
-// The keys whose state changes what a key means: Shift, Ctrl and Alt, as the design's key
-// handlers read them. Meta and the keypad flag are left out, so that Ctrl+V with either still
-// counts as Ctrl+V.
+// The keys whose state changes what a key means to the program's key handlers: Shift, Ctrl and
+// Alt. Meta and the keypad flag are left out, so that Ctrl+V with either still counts as Ctrl+V.
 inline constexpr Qt::KeyboardModifiers k_state_keys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 // Set by the key-down of a filtered box and read by the key-press that follows

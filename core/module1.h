@@ -32,8 +32,8 @@ std::vector<std::string> extract_emails(std::string_view text);
 void extract_emails(std::u16string_view text, email_batch& out, std::size_t max_side = k_max_address_side);
 void extract_emails(std::string_view text, email_batch& out, std::size_t max_side = k_max_address_side);
 
-// True when some slot of list equals s exactly, by a linear search. Kept for the original
-// design's name: the merge asks its own hash index (core/address_index.h).
+// True when some slot of list equals s exactly, by a linear search: a public entry point for
+// a caller holding a plain list; the merge asks its own hash index (core/address_index.h).
 bool is_in_list(const std::vector<std::string>& list, std::string_view s);
 
 // The text up to and including the first "@"; "" when there is no "@".

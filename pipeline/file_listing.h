@@ -26,9 +26,9 @@ bool walk_matched_files(const std::string& start_dir, std::string_view pattern, 
                         const std::function<bool()>& on_file);
 
 // The flat listing: resets g_matched_files, fills it as list_matched_files does and returns a copy.
-// Kept for the original design's name: the file run calls list_matched_files.
+// A public entry point that fills the global list; the file run calls list_matched_files.
 std::vector<std::string> get_matched_files(const std::string& start_dir, std::string_view pattern);
 
 // The walk: appends the tree's paths to g_matched_files, pumping once before each file.
-// Kept for the original design's name: the file run calls walk_matched_files.
+// A public entry point that fills the global list; the file run calls walk_matched_files.
 void get_matched_files_r(const std::string& start_dir, std::string_view pattern, event_pump& pump);

@@ -306,7 +306,7 @@ void test_folder_form::resize_table_data() {
                                                   {120, 555, 3510, 3210},
                                                   {2295, 3885, 1335, 375},
                                                   {2295, 4380, 1335, 375}};
-    // Both sizes would be negative: the design sizes stay, the buttons still move.
+    // Both sizes would be negative: the sizes it opens with stay, the buttons still move.
     QTest::newRow("tiny size") << 200.0f << 300.0f
                                << folder_layout{{120, 120, 3495, 315},
                                                 {120, 555, 3495, 3015},

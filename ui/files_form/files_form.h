@@ -25,12 +25,12 @@ public:
     // False when the load found no folder to show: the dialog has closed and must not be shown.
     bool loaded() const { return m_loaded; }
 
-    // True when one entry of the joined list a equals b. Kept only because the design names
-    // it; nothing in the program calls it: adding to the selection list goes through
-    // entries_to_add() (services/source_fields.h), which does its own matching.
+    // True when one entry of the joined list a equals b: a public entry point of the dialog
+    // (its tests call it). Adding to the selection list goes through entries_to_add()
+    // (services/source_fields.h), which does its own matching.
     bool found(const QString& a, const QString& b) const;
-    // True when one entry of c equals s. Kept only because the design names it; the program
-    // uses entries_to_add() instead, which leaves out what the selection list already holds.
+    // True when one entry of c equals s: a public entry point of the dialog (its tests call it);
+    // adding uses entries_to_add(), which leaves out what the selection list already holds.
     bool repeated(const QListWidget& c, const QString& s) const;
 
 private:

@@ -66,13 +66,14 @@ public:
     // Rewrites te from emails, announcing each empty slot, and puts the caret at the end.
     void display_all_emails(std::vector<std::string>& emails);
     // The flat listing of start_dir (ending in "/") for pattern, in g_matched_files; paths as raw bytes.
-    // Kept for the original design's name: the file run lists through pipeline/file_listing.h itself.
+    // A public entry point of the window; the file run lists through pipeline/file_listing.h itself.
     std::vector<std::string> get_matched_files(const std::string& start_dir, const std::string& pattern);
     // The walk of the tree below start_dir for pattern, appended to g_matched_files.
-    // Kept for the original design's name: the file run walks through walk_matched_files.
+    // A public entry point of the window (its tests call it); the file run walks through
+    // walk_matched_files.
     void get_matched_files_r(const std::string& start_dir, const std::string& pattern);
     // True when one entry of the file-selection text a (split at every ", ") equals b.
-    // Kept for the original design's name: the program asks selection_found (services/source_fields.h).
+    // A public entry point of the window; the program asks selection_found (services/source_fields.h).
     bool found(const QString& a, const QString& b) const;
 
 protected:
