@@ -203,7 +203,7 @@ private:
     // Reads every path from index 1 not read before in this run; false when the user
     // stopped the run.
     bool read_paths(const std::vector<std::string>& paths) {
-        if (m_threads > 1 && !m_one_reader) {
+        if (m_threads > 1 && !reads_alone(paths)) {
             return read_paths_parallel(paths);
         }
         report_detail();
@@ -250,16 +250,32 @@ private:
         return m_options.threads == 0 && on_rotating_disk(path);
     }
 
+    // True when the entry's reading goes on the run's own thread: its storage asks for one
+    // reader, and, where only the kernel said so (a real rotating disk), the first files listed
+    // are not all in the page cache already, since reading cached data moves no head.
+    bool reads_alone(const std::vector<std::string>& paths) const {
+        if (!m_one_reader || m_threads <= 1 || m_options.one_reader_for) {
+            return m_one_reader;
+        }
+        constexpr std::size_t probed_files = 8;
+        for (std::size_t i = 1; i < paths.size() && i <= probed_files; ++i) {
+            if (!in_page_cache(paths[i])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A file of the listing as the merge meets it: the jobs of its range, or none when the
     // run has read it before.
     struct pending_file {
         std::size_t index = 0;
-        std::size_t jobs = 0; // not ended yet, handed out or not
+        std::size_t jobs = 0;         // not ended yet, handed out or not
         std::int64_t next_range = -1; // where the next range to hand out begins; -1 for none
         std::int64_t size = 0;        // the listed size the ranges cover
-        bool started = false; // the merge has reached it
-        bool first = true;    // the next job to end is its first
-        bool dropped = false; // what is still to come of it is dropped
+        bool started = false;         // the merge has reached it
+        bool first = true;            // the next job to end is its first
+        bool dropped = false;         // what is still to come of it is dropped
         bool not_file = false;
     };
 
@@ -571,9 +587,9 @@ private:
     file_run_host& m_host;
     const file_run_options& m_options;
     const unsigned m_threads;
-    bool m_one_reader = false; // the entry being read is on storage read on the run's own thread
-    known_addresses m_known; // what the list holds, for the workers
-    std::unique_ptr<scan_pool> m_pool; // after m_known, which its workers read, so it ends first
+    bool m_one_reader = false;                        // the entry being read is on storage read on the run's own thread
+    known_addresses m_known;                          // what the list holds, for the workers
+    std::unique_ptr<scan_pool> m_pool;                // after m_known, which its workers read, so it ends first
     std::unique_ptr<document_reader> m_own_documents; // made for this thread by make_documents
     std::unique_ptr<chunk_reader> m_own_reader;       // made for this thread by make_reader
     file_readers m_readers;
