@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool xclip x11-utils desktop-file-utils
     dbus at-spi2-core python3-pyatspi
     dpkg-dev lintian appstream man-db
+    zsh fish
 )
 
 missing=()

@@ -7,7 +7,10 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f bin/ozra_email_extractor
           share/applications/ozra_email_extractor.desktop
-          share/icons/hicolor/scalable/apps/ozra_email_extractor.svg)
+          share/icons/hicolor/scalable/apps/ozra_email_extractor.svg
+          share/bash-completion/completions/ozra_email_extractor
+          share/zsh/vendor-completions/_ozra_email_extractor
+          share/fish/vendor_completions.d/ozra_email_extractor.fish)
     if(NOT EXISTS ${PREFIX}/${f})
         message(FATAL_ERROR "missing after install: ${f}")
     endif()

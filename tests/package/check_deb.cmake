@@ -128,7 +128,10 @@ set(expected_files
     usr/share/icons/hicolor/scalable/apps/${program}.svg
     usr/share/man/man1/${program}.1.gz
     usr/share/doc/${package}/copyright
-    usr/share/doc/${package}/changelog.gz)
+    usr/share/doc/${package}/changelog.gz
+    usr/share/bash-completion/completions/${program}
+    usr/share/zsh/vendor-completions/_${program}
+    usr/share/fish/vendor_completions.d/${program}.fish)
 foreach(size IN LISTS icon_sizes)
     list(APPEND expected_files usr/share/icons/hicolor/${size}x${size}/apps/${program}.png)
 endforeach()
