@@ -605,15 +605,23 @@ void test_command_line::runs_without_a_display() {
 
 void test_command_line::no_display_data() {
     QTest::addColumn<QString>("platform"); // "" leaves QT_QPA_PLATFORM unset
-    QTest::newRow("X11 asked for") << "xcb";
-    QTest::newRow("nothing asked for") << "";
-    QTest::newRow("Wayland, then X11") << "wayland;xcb";
+    QTest::addColumn<QString>("display");  // "" leaves DISPLAY unset
+    QTest::newRow("X11 asked for") << "xcb"
+                                   << "";
+    QTest::newRow("nothing asked for") << ""
+                                       << "";
+    QTest::newRow("Wayland, then X11") << "wayland;xcb"
+                                       << "";
+    // Only Qt's own try finds out that no server answers there.
+    QTest::newRow("a display named that nobody serves") << "xcb"
+                                                        << ":65000";
 }
 
 // Started without arguments and without a display (over SSH, from cron): one line that
 // names both ways to use the program, and status 2, not Qt's abort.
 void test_command_line::no_display() {
     QFETCH(QString, platform);
+    QFETCH(QString, display);
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -621,6 +629,9 @@ void test_command_line::no_display() {
     }
     if (!platform.isEmpty()) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
+    if (!display.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), display);
     }
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(OZRA_PROGRAM), {});
