@@ -350,6 +350,20 @@ int write_results(const request& r, const added_box& box, std::FILE* out, std::F
     return 0;
 }
 
+// The file run over the sources named; named_unread tells whether one named outright could
+// not be read.
+file_run_result harvest(const request& r, added_box& box, std::FILE* err, bool& named_unread) {
+    terminal_host host(err, r.quiet, r.sources);
+    file_run_options options;
+    options.threads = r.threads;
+    if (r.documents) {
+        options.make_documents = [] { return std::make_unique<inside_reader>(); };
+    }
+    const file_run_result result = run_named_sources(r.sources, r.patterns, r.recursive, box, host, options);
+    named_unread = host.named_unread();
+    return result;
+}
+
 } // namespace
 
 int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
@@ -388,18 +402,8 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
         }
         box.set_text({});
     }
-    file_run_result result;
     bool named_unread = false;
-    {
-        terminal_host host(err, r->quiet, r->sources);
-        file_run_options options;
-        options.threads = r->threads;
-        if (r->documents) {
-            options.make_documents = [] { return std::make_unique<inside_reader>(); };
-        }
-        result = run_named_sources(r->sources, r->patterns, r->recursive, box, host, options);
-        named_unread = host.named_unread();
-    }
+    const file_run_result result = harvest(*r, box, err, named_unread);
     if (r->sort_mode) {
         replace_emails(module1::sort_emails(g_emails, *r->sort_mode));
     }
