@@ -6,11 +6,16 @@
 #include "ui/main_form/main_form_icons.h"
 
 #include "cli/command_line.h"
+#include "cli/no_display.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     // With arguments the program harvests without a window: no GUI application object, so
@@ -19,9 +24,20 @@ int main(int argc, char* argv[]) {
         const QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
         QCoreApplication::setApplicationVersion(QStringLiteral(OZRA_VERSION));
-        return run_command_line(QCoreApplication::arguments(), stdout, stderr);
+        // argv as given: QCoreApplication::arguments() would turn bytes that are not valid
+        // UTF-8 into U+FFFD, and such a name would no longer open its file.
+        return run_command_line(std::vector<std::string>(argv, argv + argc), stdout, stderr);
     }
-    QApplication app(argc, argv);
+    if (window_lacks_display(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+        std::fprintf(stderr, "%s\n", no_display_message().c_str());
+        return 2;
+    }
+    std::unique_ptr<QApplication> app;
+    {
+        // A display named but out of reach is only found out here.
+        const window_start_guard guard;
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     QApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ozra_email_extractor"));
     QApplication::setWindowIcon(application_icon());

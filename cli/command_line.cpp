@@ -1,16 +1,16 @@
 #include "cli/command_line.h"
 
+#include "cli/list_file.h"
 #include "core/address_list.h"
 #include "core/module1.h"
 #include "documents/inside_reader.h"
 #include "fs/atomic_file.h"
 #include "fs/dir_listing.h"
 #include "pipeline/file_run.h"
-#include "services/path_text.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -30,6 +30,7 @@ struct request {
     bool recursive = false;
     std::optional<std::int32_t> sort_mode; // 0 by user, 1 by server
     std::string output;                    // "" for standard output
+    std::vector<std::string> missing;      // paths named that are not there, each with its reason
     std::string append_to;                 // "" for none
     bool crlf = false;
     bool quiet = false;
@@ -52,7 +53,14 @@ private:
 // name of every file that could not be read.
 class terminal_host final : public file_run_host {
 public:
-    terminal_host(std::FILE* err, bool quiet) : m_err(err), m_quiet(quiet), m_tty(!quiet && ::isatty(fileno(err))) {}
+    terminal_host(std::FILE* err, bool quiet, const std::vector<named_source>& sources)
+        : m_err(err), m_quiet(quiet), m_tty(!quiet && ::isatty(fileno(err))) {
+        for (const named_source& source : sources) {
+            if (source.what != named_source::kind::folder) {
+                m_named.push_back(source.path);
+            }
+        }
+    }
     ~terminal_host() override { clear_line(); }
     terminal_host(const terminal_host&) = delete;
     terminal_host& operator=(const terminal_host&) = delete;
@@ -70,6 +78,9 @@ public:
         }
     }
     void skipped(const std::string& path) override {
+        if (std::find(m_named.begin(), m_named.end(), path) != m_named.end()) {
+            m_named_unread = true;
+        }
         if (!m_quiet) {
             clear_line();
             std::fprintf(m_err, "%s: cannot read %s\n", k_program, path.c_str());
@@ -81,18 +92,52 @@ public:
             m_line_shown = false;
         }
     }
+    // True once a file or standard input named on the command line could not be read: a
+    // file that a folder's listing gives may vanish or be locked, one named outright was meant.
+    bool named_unread() const { return m_named_unread; }
 
 private:
     std::FILE* m_err;
     bool m_quiet;
     bool m_tty;
     bool m_line_shown = false;
+    std::vector<std::string> m_named;
+    bool m_named_unread = false;
 };
+
+// The status of a run whose standard output was closed before the list was all written,
+// where SIGPIPE is ignored and so could not end it: what the shell shows for a program
+// that SIGPIPE ended.
+constexpr int k_closed_output = 128 + 13;
 
 int fail(std::FILE* err, const std::string& message) {
     std::fprintf(err, "%s: %s\n", k_program, message.c_str());
     return 2;
 }
+
+// Arguments reach the parser as Latin-1, one character a byte, so that every name, valid
+// UTF-8 or not, comes back from it as the very bytes given.
+QString from_bytes(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string to_bytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+const char* const k_help_end = "\n"
+                               "Exit status:\n"
+                               "  0    addresses were found\n"
+                               "  1    no address was found\n"
+                               "  2    an error: a bad option, a PATH that is not there or cannot be read,\n"
+                               "       a list that cannot be read or written, an output refused\n"
+                               "  141  standard output was closed before the list was written (as by SIGPIPE)\n"
+                               "\n"
+                               "Examples:\n"
+                               "  ozra_email_extractor -r -f '*.txt' -f '*.eml' ~/mail > list.txt\n"
+                               "  ozra_email_extractor --documents -r --append-to list.txt ~/Downloads\n"
+                               "\n"
+                               "See man ozra_email_extractor\n";
 
 void add_options(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral(
@@ -108,15 +153,17 @@ void add_options(QCommandLineParser& parser) {
         {QStringLiteral("sort"), QStringLiteral("Sort the list by user or by mail server."),
          QStringLiteral("user|server")},
         {{QStringLiteral("o"), QStringLiteral("output")},
-         QStringLiteral("Write the list to FILE, lines ended by CR LF, replacing it safely."),
+         QStringLiteral("Write the list to FILE, lines ended by CR LF, replacing it safely; - for standard "
+                        "output. A FILE the run reads, a read-only file or a device is refused."),
          QStringLiteral("FILE")},
         {QStringLiteral("documents"),
          QStringLiteral("Read the text inside documents, mail and archives (PDF, Office, OpenDocument, EPUB, "
                         "mail, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each recognised by its content.")},
         {QStringLiteral("crlf"), QStringLiteral("End the lines on standard output with CR LF.")},
         {QStringLiteral("append-to"),
-         QStringLiteral("Start from the list saved in FILE and write the grown list back to it; standard output "
-                        "lists only the addresses added."),
+         QStringLiteral("Start from the list saved in FILE (one address a line) and write the grown list back "
+                        "to it; standard output lists only the addresses added. A FILE with a line that is no "
+                        "address is refused."),
          QStringLiteral("FILE")},
         {{QStringLiteral("q"), QStringLiteral("quiet")},
          QStringLiteral("Print neither the summary nor the files that could not be read.")},
@@ -129,7 +176,7 @@ void add_options(QCommandLineParser& parser) {
     // nothing here.
     parser.addOptions({
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")},
-        {QStringLiteral("version"), QStringLiteral("Show the program's version and end.")},
+        {{QStringLiteral("V"), QStringLiteral("version")}, QStringLiteral("Show the program's version and end.")},
     });
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("A file or a folder to read; - for standard input."),
@@ -149,13 +196,13 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
         const uint n = parser.value(QStringLiteral("threads")).toUInt(&number);
         if (!number || n == 0 || n > 1024) {
             problem = "--threads takes a number from 1 to 1024, not '" +
-                      parser.value(QStringLiteral("threads")).toStdString() + "'";
+                      to_bytes(parser.value(QStringLiteral("threads"))) + "'";
             return std::nullopt;
         }
         r.threads = n;
     }
     for (const QString& pattern : parser.values(QStringLiteral("files"))) {
-        r.patterns.push_back(to_path_bytes(pattern));
+        r.patterns.push_back(to_bytes(pattern));
     }
     if (r.patterns.empty()) {
         r.patterns.emplace_back("*.*");
@@ -167,12 +214,12 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
         } else if (mode == QLatin1String("server")) {
             r.sort_mode = 1;
         } else {
-            problem = "--sort takes user or server, not '" + mode.toStdString() + "'";
+            problem = "--sort takes user or server, not '" + to_bytes(mode) + "'";
             return std::nullopt;
         }
     }
-    r.output = to_path_bytes(parser.value(QStringLiteral("output")));
-    r.append_to = to_path_bytes(parser.value(QStringLiteral("append-to")));
+    r.output = to_bytes(parser.value(QStringLiteral("output")));
+    r.append_to = to_bytes(parser.value(QStringLiteral("append-to")));
     if (parser.isSet(QStringLiteral("output")) && r.output.empty()) {
         problem = "--output needs a file name";
         return std::nullopt;
@@ -185,6 +232,9 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
         problem = "--output and --append-to cannot be used together";
         return std::nullopt;
     }
+    if (r.output == "-") {
+        r.output.clear();
+    }
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) {
         problem = "no PATH given (try --help)";
@@ -192,7 +242,7 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
     }
     bool standard_input = false;
     for (const QString& text : paths) {
-        const std::string path = to_path_bytes(text);
+        const std::string path = to_bytes(text);
         if (path == "-") {
             if (standard_input) {
                 problem = "standard input (-) can be read only once";
@@ -202,41 +252,15 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
             r.sources.push_back({named_source::kind::standard_input, path});
             continue;
         }
+        // As a path that cannot be read, one that is not there leaves the others to be read.
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) {
-            problem = path + ": " + error_text(errno);
-            return std::nullopt;
+            r.missing.push_back(path + ": " + error_text(errno));
+            continue;
         }
         r.sources.push_back({S_ISDIR(st.st_mode) ? named_source::kind::folder : named_source::kind::file, path});
     }
     return r;
-}
-
-// The addresses of a list saved earlier, one a line, CR LF or LF; an absent file is an
-// empty list, so the same command serves the first harvest and every later one.
-bool read_saved_list(const std::string& path, email_batch& out, std::string& problem) {
-    QFile file(from_path_bytes(path));
-    if (!file.exists()) {
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = path + ": " + file.errorString().toStdString();
-        return false;
-    }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        problem = path + ": " + file.errorString().toStdString();
-        return false;
-    }
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        if (!line.isEmpty()) {
-            out.push(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
-        }
-    }
-    return true;
 }
 
 // The list as the window saves it: every address followed by CR LF, nothing for none.
@@ -264,76 +288,133 @@ bool print_lines(std::FILE* out, std::string_view crlf_text, bool crlf) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
-} // namespace
-
-int run_command_line(const QStringList& arguments, std::FILE* out, std::FILE* err) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    add_options(parser);
-    if (!parser.parse(arguments)) {
-        return fail(err, parser.errorText().toStdString() + " (try --help)");
-    }
+// Prints the help or the version when either is asked for: the status then, else nothing.
+std::optional<int> answer_help(const QCommandLineParser& parser, const std::vector<std::string>& arguments,
+                               std::FILE* out) {
     if (parser.isSet(QStringLiteral("help"))) {
         // The usage line names the program as it was started, often a full path.
-        QString help = parser.helpText();
-        const qsizetype at = arguments.isEmpty() ? -1 : help.indexOf(arguments.constFirst());
-        if (at >= 0) {
-            help.replace(at, arguments.constFirst().size(), QString::fromLatin1(k_program));
+        std::string help = to_bytes(parser.helpText());
+        if (!arguments.empty() && !arguments.front().empty()) {
+            if (const std::size_t at = help.find(arguments.front()); at != std::string::npos) {
+                help.replace(at, arguments.front().size(), k_program);
+            }
         }
-        std::fputs(help.toLocal8Bit().constData(), out);
+        std::fputs(help.c_str(), out);
+        std::fputs(k_help_end, out);
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
         std::fprintf(out, "%s %s\n", k_program, OZRA_VERSION);
         return 0;
     }
+    return std::nullopt;
+}
+
+// Why the file the list is to be written to must be left alone, decided before anything is
+// read; "" when the run may go ahead.
+std::string check_target(const request& r) {
+    const std::string& target = !r.append_to.empty() ? r.append_to : r.output;
+    if (target.empty()) {
+        return {};
+    }
+    // The window's Save refuses the same files.
+    if (const std::string refusal = replace_refusal(target); !refusal.empty()) {
+        return target + ": " + refusal;
+    }
+    // A list grown in place is read as a list, never replaced by something else.
+    if (r.append_to.empty() && run_would_read(target, r.sources, r.patterns, r.recursive)) {
+        return target + ": the run reads this file, and the list would take its place";
+    }
+    return {};
+}
+
+// Writes the list where it is to go: 0, or the status to end with.
+int write_results(const request& r, const added_box& box, std::FILE* out, std::FILE* err) {
+    const std::string& target = !r.append_to.empty() ? r.append_to : r.output;
+    if (!target.empty()) {
+        if (const int error = replace_file(target, saved_text()); error != 0) {
+            return fail(err, target + ": " + error_text(error));
+        }
+    }
+    if (r.output.empty()) {
+        errno = 0;
+        const bool printed = print_lines(out, r.append_to.empty() ? saved_text() : box.text(), r.crlf);
+        if (!printed || std::fflush(out) != 0) {
+            // Whoever closed the pipe has what it wanted (head, grep -q): nothing to say.
+            if (errno == EPIPE) {
+                return k_closed_output;
+            }
+            return fail(err, std::string("standard output: ") + error_text(errno != 0 ? errno : EIO));
+        }
+    }
+    return 0;
+}
+
+// The file run over the sources named; named_unread tells whether one named outright could
+// not be read.
+file_run_result harvest(const request& r, added_box& box, std::FILE* err, bool& named_unread) {
+    terminal_host host(err, r.quiet, r.sources);
+    file_run_options options;
+    options.threads = r.threads;
+    if (r.documents) {
+        options.make_documents = [] { return std::make_unique<inside_reader>(); };
+    }
+    const file_run_result result = run_named_sources(r.sources, r.patterns, r.recursive, box, host, options);
+    named_unread = host.named_unread();
+    return result;
+}
+
+} // namespace
+
+int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    add_options(parser);
+    QStringList texts;
+    for (const std::string& argument : arguments) {
+        texts.append(from_bytes(argument));
+    }
+    if (!parser.parse(texts)) {
+        return fail(err, to_bytes(parser.errorText()) + " (try --help)");
+    }
+    if (const std::optional<int> status = answer_help(parser, arguments, out)) {
+        return *status;
+    }
     std::string problem;
     const std::optional<request> r = read_request(parser, problem);
     if (!r) {
         return fail(err, problem);
     }
+    if (problem = check_target(*r); !problem.empty()) {
+        return fail(err, problem);
+    }
+    if (!r->quiet) {
+        for (const std::string& missing : r->missing) {
+            std::fprintf(err, "%s: %s\n", k_program, missing.c_str());
+        }
+    }
 
     reset_list();
     added_box box;
     if (!r->append_to.empty()) {
-        email_batch saved;
-        if (!read_saved_list(r->append_to, saved, problem)) {
+        if (!read_saved_list(r->append_to, box, problem)) {
             return fail(err, problem);
         }
-        std::int32_t found = 0;
-        std::int32_t added = 0;
-        add_emails(box, saved, found, added);
         box.set_text({});
     }
-    file_run_result result;
-    {
-        terminal_host host(err, r->quiet);
-        file_run_options options;
-        options.threads = r->threads;
-        if (r->documents) {
-            options.make_documents = [] { return std::make_unique<inside_reader>(); };
-        }
-        result = run_named_sources(r->sources, r->patterns, r->recursive, box, host, options);
-    }
+    bool named_unread = false;
+    const file_run_result result = harvest(*r, box, err, named_unread);
     if (r->sort_mode) {
         replace_emails(module1::sort_emails(g_emails, *r->sort_mode));
     }
-
-    const std::string& target = !r->append_to.empty() ? r->append_to : r->output;
-    if (!target.empty()) {
-        const std::string text = saved_text();
-        if (const int error = replace_file(target, text); error != 0) {
-            return fail(err, target + ": " + error_text(error));
-        }
-    }
-    if (r->output.empty()) {
-        const bool printed = print_lines(out, r->append_to.empty() ? saved_text() : box.text(), r->crlf);
-        if (!printed || std::fflush(out) != 0) {
-            return fail(err, std::string("standard output: ") + error_text(errno));
-        }
+    if (const int status = write_results(*r, box, out, err); status != 0) {
+        return status;
     }
     if (!r->quiet) {
         std::fprintf(err, "%s\n", status_summary(result.found, result.added, g_total).c_str());
+    }
+    if (!r->missing.empty() || named_unread) {
+        return 2;
     }
     return result.found > 0 ? 0 : 1;
 }

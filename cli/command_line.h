@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QStringList>
-
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // The program started with arguments: it harvests the files and folders named there
 // without a window or a display, through the same file run as the window, and prints the
-// list. Returns the exit status: 0 when an address was found, 1 when none, 2 on an error.
-int run_command_line(const QStringList& arguments, std::FILE* out, std::FILE* err);
+// list. arguments are the program's name and arguments as the raw bytes given (argv), so
+// that any name the file system holds is read. Returns the exit status: 0 when an address
+// was found, 1 when none, 2 on an error (a PATH not there or named outright and unreadable
+// among them, once the others are read), 141 when standard output was closed early.
+int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);

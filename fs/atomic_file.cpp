@@ -315,6 +315,24 @@ int overwrite_file_in_place(const std::string& path, std::string_view bytes, fil
     return close_file(io, fd);
 }
 
+std::string replace_refusal(const std::string& path) {
+    struct stat st {};
+    // Nothing there, or nothing that can be looked at: the save itself names the reason.
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return {};
+    }
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        return "The file is a device.";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "The file is not a regular file.";
+    }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        return "The file is read-only.";
+    }
+    return {};
+}
+
 namespace {
 
 // strerror_r comes in two kinds: GNU's returns the text, POSIX's fills the buffer.

@@ -38,5 +38,11 @@ file_io& system_file_io();
 [[nodiscard]] int overwrite_file_in_place(const std::string& path, std::string_view bytes,
                                           file_io& io = system_file_io());
 
+// Why the file at path (raw path bytes, links followed) must not be replaced by a save,
+// fit to show after its name; "" when a save may go ahead and meet what it meets. The
+// permission bits decide: root may write anything, yet a file that nobody may write is
+// meant to stay as it is. A device, pipe or socket is no list file either.
+std::string replace_refusal(const std::string& path);
+
 // The system's text for an errno value, in the locale's encoding, as strerror gives it.
 std::string error_text(int error);

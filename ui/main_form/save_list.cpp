@@ -4,32 +4,18 @@
 #include "fs/dir_listing.h"
 #include "services/path_text.h"
 
-#include <QFileInfo>
-
 #include <string_view>
 
 QString g_save_path;
-
-namespace {
-
-// The permission bits decide, not access(): root may write anything, yet a file
-// that nobody may write is meant to stay as it is.
-bool is_read_only(const QFileInfo& file) {
-    constexpr QFileDevice::Permissions any_write =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return !(file.permissions() & any_write) || !file.isWritable();
-}
-
-} // namespace
 
 bool list_file_exists(const QString& path) {
     return is_file(to_path_bytes(path));
 }
 
 save_result write_list_file(const QString& path, const QString& text) {
-    const QFileInfo target(path);
-    if (target.isFile() && is_read_only(target)) {
-        return {false, QStringLiteral("The file is read-only.")};
+    // The command line's -o refuses the same files for the same reasons.
+    if (const std::string refusal = replace_refusal(to_path_bytes(path)); !refusal.empty()) {
+        return {false, QString::fromStdString(refusal)};
     }
     // QSaveFile is no use here: it keeps up to 16 KiB in a buffer and reports a commit whose
     // last flush failed as done, so on a full disk the old list became an empty file without

@@ -19,6 +19,7 @@ bool list_file_exists(const QString& path);
 // The text goes to a temporary file that then takes the place of the old one, so
 // a failed write leaves the old file as it was; only where the folder cannot take
 // a temporary file is a writable file written in place, and then only once the disk
-// has room for the whole list. A read-only file is not replaced. On failure, error is
+// has room for the whole list. A read-only file, a device, a pipe or a socket is
+// not replaced (replace_refusal). On failure, error is
 // the system's reason, such as "No space left on device".
 save_result write_list_file(const QString& path, const QString& text);
