@@ -1,5 +1,6 @@
 #include "documents/archive_text.h"
 
+#include "documents/content_kind.h"
 #include "documents/xml_text.h"
 
 #include <archive.h>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,23 +288,6 @@ private:
     bool m_fatal = false;
     bool m_bomb = false;
 };
-
-// The marks of the compression formats libarchive decodes as filters.
-bool starts_compressed(std::string_view head) {
-    using namespace std::string_view_literals;
-    constexpr std::string_view marks[] = {
-        "\x1F\x8B"sv,         // gzip
-        "\x1F\x9D"sv,         // compress
-        "BZh"sv,              // bzip2
-        "\xFD\x37zXZ\0"sv,    // xz
-        "\x28\xB5\x2F\xFD"sv, // zstd
-        "LZIP"sv,             // lzip
-        "\x5D\0\0"sv,         // lzma (alone)
-        "\x04\x22\x4D\x18"sv, // lz4
-    };
-    return std::any_of(std::begin(marks), std::end(marks),
-                       [&](std::string_view mark) { return head.substr(0, mark.size()) == mark; });
-}
 
 std::string_view name_of(struct archive_entry* entry) {
     const char* name = archive_entry_pathname(entry);

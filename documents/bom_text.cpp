@@ -10,31 +10,7 @@ constexpr std::string_view k_replacement = "\xEF\xBF\xBD";
 // piece stays small (a slice of bad UTF-8 triples in size) however large in's chunks are.
 constexpr std::size_t k_slice = std::size_t{16} << 10;
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
 } // namespace
-
-bom_mark bom_of(std::string_view head) noexcept {
-    using namespace std::string_view_literals;
-    if (starts_with(head, "\xFF\xFE\0\0"sv)) {
-        return {bom_encoding::utf32_le, 4};
-    }
-    if (starts_with(head, "\0\0\xFE\xFF"sv)) {
-        return {bom_encoding::utf32_be, 4};
-    }
-    if (starts_with(head, "\xEF\xBB\xBF"sv)) {
-        return {bom_encoding::utf8, 3};
-    }
-    if (starts_with(head, "\xFF\xFE"sv)) {
-        return {bom_encoding::utf16_le, 2};
-    }
-    if (starts_with(head, "\xFE\xFF"sv)) {
-        return {bom_encoding::utf16_be, 2};
-    }
-    return {};
-}
 
 void bom_decoder::code_point(std::uint32_t cp, std::string& out) {
     if (cp < 0x80) {

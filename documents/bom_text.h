@@ -1,24 +1,13 @@
 #pragma once
 
 #include "documents/byte_source.h"
+#include "documents/content_kind.h"
 #include "pipeline/document_reader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-// The encodings a byte-order mark names.
-enum class bom_encoding { none, utf8, utf16_le, utf16_be, utf32_le, utf32_be };
-
-struct bom_mark {
-    bom_encoding encoding = bom_encoding::none;
-    std::size_t length = 0; // bytes of the mark itself
-};
-
-// The byte-order mark at the start of head; none (length 0) when head starts with none. A
-// UTF-32 LE mark is taken before the UTF-16 LE mark it begins with.
-bom_mark bom_of(std::string_view head) noexcept;
 
 // Turns text in one encoding, handed over in chunks split anywhere (inside a code unit, a
 // surrogate pair or a UTF-8 sequence), into UTF-8; whatever cannot be decoded becomes one

@@ -3,11 +3,11 @@
 #include "documents/bom_text.h"
 #include "documents/mail_text.h"
 #include "documents/pdf_text.h"
+#include "documents/picture_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,21 +17,12 @@ namespace {
 
 // Chunks of a file of the run, the size the plain reading of bytes uses.
 constexpr std::size_t k_file_chunk = std::size_t{1} << 20;
-// The first bytes a kind is recognised from, always this many (or the whole of a shorter
-// file), however the source cuts them into chunks: a mail is judged by the header lines they
-// hold, and the judgement must not change with how much more of the file came along. Tar's
-// mark is at 257; a mail's header, Received lines and all, fits in this.
-constexpr std::size_t k_head = std::size_t{64} << 10;
 // A zip or 7z member is held in memory to be read by seeking (7z can be read no other way;
 // a zip so is recognised as a package wherever its marker member is, and its bombs are
 // passed over without expanding them) when it is at most this big, and all held at once
 // over every level of a nest stay within the second bound; a larger zip is read as a stream.
 constexpr std::size_t k_hold_member = std::size_t{16} << 20;
 constexpr std::size_t k_hold_total = std::size_t{64} << 20;
-
-bool starts_with(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
 
 // A file of the run, read in the chunks of the plain reading, and seekable for libarchive.
 class file_source final : public seekable_source {
@@ -66,7 +57,7 @@ private:
 class peeked_source final : public byte_source {
 public:
     explicit peeked_source(byte_source& in) : m_in(in) {
-        while (m_head.size() < k_head) {
+        while (m_head.size() < k_content_head) {
             const std::optional<std::string_view> chunk = in.next();
             if (!chunk || chunk->empty()) {
                 m_failed = !chunk;
@@ -76,7 +67,7 @@ public:
             m_head.append(*chunk);
         }
     }
-    std::string_view head() const noexcept { return std::string_view(m_head).substr(0, k_head); }
+    std::string_view head() const noexcept { return std::string_view(m_head).substr(0, k_content_head); }
     // The first read of the source failed: there is nothing at all.
     bool failed_at_once() const noexcept { return m_failed && m_head.empty(); }
 
@@ -200,46 +191,6 @@ void inside_reader::begin_file() {
     m_held = 0;
 }
 
-// Only the first bytes decide, never the name: a renamed file is read for what it is, and a
-// file that merely looks like none of these is read as its bytes.
-inside_reader::content inside_reader::kind_of(std::string_view head) {
-    using namespace std::string_view_literals;
-    if (starts_with(head, "%PDF-")) {
-        return content::pdf;
-    }
-    if (starts_with(head, "PK\3\4") || starts_with(head, "PK\5\6")) {
-        return content::zip;
-    }
-    if (starts_with(head, "7z\xBC\xAF\x27\x1C")) {
-        return content::seven_zip;
-    }
-    // The marks of the compressed files and archives libarchive reads, other than zip and 7z.
-    constexpr std::string_view archive_marks[] = {
-        "\x1F\x8B"sv,         // gzip
-        "\xFD\x37zXZ\0"sv,    // xz
-        "\x28\xB5\x2F\xFD"sv, // zstd
-        "LZIP"sv,             // lzip
-        "\x5D\0\0"sv,         // lzma (alone)
-        "\x1F\x9D"sv,         // compress
-        "\x04\x22\x4D\x18"sv, // lz4
-        "Rar!\x1A\x07"sv,     // RAR 4 and 5
-    };
-    const bool archive = std::any_of(std::begin(archive_marks), std::end(archive_marks),
-                                     [&](std::string_view mark) { return starts_with(head, mark); }) ||
-                         (starts_with(head, "BZh") && head.size() > 3 && head[3] >= '1' && head[3] <= '9') ||
-                         (head.size() >= 262 && head.substr(257, 5) == "ustar");
-    if (archive) {
-        return content::archive;
-    }
-    if (bom_of(head).encoding != bom_encoding::none) {
-        return content::bom_text;
-    }
-    if (looks_like_mail(head)) {
-        return content::mail;
-    }
-    return content::bytes;
-}
-
 document_reader::outcome inside_reader::read(const std::string& path, text_sink& sink) {
     // O_NONBLOCK so that a FIFO put in the place of a listed file cannot hold the open; the
     // type test then refuses it, as the plain reading does.
@@ -261,14 +212,14 @@ document_reader::outcome inside_reader::read(const std::string& path, text_sink&
         return outcome::unreadable;
     }
     latched_sink out(sink, m_stopped);
-    const content k = kind_of(in.head());
+    const content_kind k = content_kind_of(in.head());
     seekable_source* whole = nullptr;
-    if (k == content::zip || k == content::seven_zip || k == content::archive) {
+    if (k == content_kind::zip || k == content_kind::seven_zip || k == content_kind::archive) {
         if (file.seek(0, SEEK_SET) == 0) {
             whole = &file;
         }
     }
-    dispatch(k, in, whole, &path, out);
+    dispatch(k, in.head(), in, whole, &path, out);
     return m_stopped ? outcome::stopped : outcome::read;
 }
 
@@ -276,25 +227,27 @@ document_reader::outcome inside_reader::read_stream(byte_source& source, text_si
     begin_file();
     peeked_source in(source);
     latched_sink out(sink, m_stopped);
-    dispatch(kind_of(in.head()), in, nullptr, nullptr, out);
+    dispatch(content_kind_of(in.head()), in.head(), in, nullptr, nullptr, out);
     return m_stopped ? outcome::stopped : outcome::read;
 }
 
 bool inside_reader::read_member(std::string_view, byte_source& source, text_sink& out) {
     member_source member(source, m_limits.max_member_bytes, m_budget);
     peeked_source in(member);
-    const bool going = dispatch(kind_of(in.head()), in, nullptr, nullptr, out);
+    const bool going = dispatch(content_kind_of(in.head()), in.head(), in, nullptr, nullptr, out);
     return going && !m_stopped && !m_budget.spent();
 }
 
-bool inside_reader::dispatch(content k, byte_source& in, seekable_source* whole, const std::string* path,
-                             text_sink& out) {
+bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source& in, seekable_source* whole,
+                             const std::string* path, text_sink& out) {
     switch (k) {
-    case content::bytes:
+    case content_kind::bytes:
         return pass_on(in, out);
-    case content::bom_text:
+    case content_kind::bom_text:
         return read_bom_text(in, out);
-    case content::pdf: {
+    case content_kind::picture:
+        return read_picture_text(picture_of(head), in, out);
+    case content_kind::pdf: {
         if (path != nullptr) {
             return read_pdf_file(*path, out, m_limits);
         }
@@ -304,27 +257,27 @@ bool inside_reader::dispatch(content k, byte_source& in, seekable_source* whole,
         hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
         return read_pdf_text(bytes, out, m_limits);
     }
-    case content::zip:
-    case content::seven_zip:
-    case content::archive:
-    case content::mail:
+    case content_kind::zip:
+    case content_kind::seven_zip:
+    case content_kind::archive:
+    case content_kind::mail:
         return read_container(k, in, whole, out);
     }
     return true;
 }
 
-bool inside_reader::read_container(content k, byte_source& in, seekable_source* whole, text_sink& out) {
+bool inside_reader::read_container(content_kind k, byte_source& in, seekable_source* whole, text_sink& out) {
     if (m_depth >= m_limits.max_depth) {
         // Too deep: a nest without end stops here, and the members of the levels above go on.
         return true;
     }
     ++m_depth;
     bool going = true;
-    if (k == content::mail) {
+    if (k == content_kind::mail) {
         going = read_mail(in, *this, out, m_limits);
     } else if (whole != nullptr) {
         going = read_archive(*whole, *this, out, m_limits, m_budget);
-    } else if (k == content::zip || k == content::seven_zip) {
+    } else if (k == content_kind::zip || k == content_kind::seven_zip) {
         going = read_held(k, in, out);
     } else {
         going = read_archive(in, *this, out, m_limits, m_budget);
@@ -333,7 +286,7 @@ bool inside_reader::read_container(content k, byte_source& in, seekable_source* 
     return going;
 }
 
-bool inside_reader::read_held(content k, byte_source& in, text_sink& out) {
+bool inside_reader::read_held(content_kind k, byte_source& in, text_sink& out) {
     const std::size_t room = k_hold_total - std::min(m_held, k_hold_total);
     std::string bytes;
     const bool whole = hold(in, std::min(k_hold_member, room), bytes);
@@ -344,7 +297,7 @@ bool inside_reader::read_held(content k, byte_source& in, text_sink& out) {
         m_held -= bytes.size();
         return going;
     }
-    if (k == content::seven_zip) {
+    if (k == content_kind::seven_zip) {
         return true;
     }
     joined_source rest(std::move(bytes), in);

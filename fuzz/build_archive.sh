@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the dispatcher's fuzz target (archives, compressed files, text with a byte-order
-# mark, and the mail and XML readers it reaches through them) with clang and libFuzzer into
+# Builds the dispatcher's fuzz target (the recognition of a file by its content, archives,
+# compressed files, text with a byte-order mark, pictures, and the mail and XML readers it
+# reaches through them) with clang and libFuzzer into
 # build-fuzz/. Seeds: the files of the dispatcher's tests, written by them when
 # OZRA_FUZZ_SEEDS is set (the bombs among them are a few kilobytes each):
 #   OZRA_FUZZ_SEEDS=build-fuzz/corpus_archive QT_QPA_PLATFORM=offscreen \
@@ -18,6 +19,7 @@ libraries=($(pkg-config --cflags --libs libarchive gmime-3.0 poppler-cpp Qt6Core
 # Qt's headers insist on position-independent code.
 clang++ -std=c++20 -O1 -g -Wall -Wextra -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" "$root/fuzz/fuzz_archive.cpp" "$root/documents/inside_reader.cpp" "$root/documents/archive_text.cpp" \
-    "$root/documents/bom_text.cpp" "$root/documents/mail_text.cpp" "$root/documents/xml_text.cpp" \
-    "$root/documents/pdf_text.cpp" "${libraries[@]}" -o "$out/fuzz_archive"
+    "$root/documents/bom_text.cpp" "$root/documents/content_kind.cpp" "$root/documents/mail_text.cpp" \
+    "$root/documents/xml_text.cpp" "$root/documents/pdf_text.cpp" "$root/documents/picture_text.cpp" \
+    "${libraries[@]}" -o "$out/fuzz_archive"
 echo "built $out/fuzz_archive"

@@ -1,12 +1,15 @@
 // libFuzzer target: the dispatcher (inside_reader::read_stream) on any bytes, and through it
-// the archive, compressed-file, byte-order-mark, mail and XML readers on whatever it finds.
-// The same bytes read in chunks of 7 and of 64 KiB must give the same text; what comes out
-// stays within what the limits allow; once the sink asks to end nothing more comes and the
-// reader says it stopped. Built by fuzz/build_archive.sh only.
+// the recognition of a file by its content and the archive, compressed-file, byte-order-mark,
+// picture, mail and XML readers on whatever it finds. The same bytes read in chunks of 7 and
+// of 64 KiB must give the same text; what comes out stays within what the limits allow; once
+// the sink asks to end nothing more comes and the reader says it stopped; a picture gives
+// nothing, and bytes after a picture's header do not change what picture it is. Built by
+// fuzz/build_archive.sh only.
 //
 // An input that starts as a PDF is passed over: the PDF reader forks a child per PDF, which
 // its own fuzzer covers, and which would only slow this one down.
 
+#include "documents/content_kind.h"
 #include "documents/inside_reader.h"
 
 #include <cstdint>
@@ -90,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(small.outcome == document_reader::outcome::read && large.outcome == document_reader::outcome::read,
           "read to the end");
     check(small.text == large.text, "the same text whatever the chunks");
+
+    const std::string_view head = bytes.substr(0, k_content_head);
+    if (content_kind_of(head) == content_kind::picture) {
+        check(large.text.empty(), "a picture gives nothing");
+    }
+    // Every picture's header fits in the first 64 bytes.
+    const picture_format format = picture_of(head.substr(0, 64));
+    check(format == picture_format::none || picture_of(head) == format, "more bytes keep the picture's format");
 
     run(bytes, 4096, 0, fuzz_limits(true));
     if (!large.text.empty()) {

@@ -364,3 +364,117 @@ inline QByteArray mimetype_package(const QByteArray& mimetype, const QList<archi
 }
 
 } // namespace package_fixture
+
+// ---- Pictures -----------------------------------------------------------------------------
+
+#include "documents/content_kind.h"
+
+namespace picture_fixture {
+
+// Bytes that scanned as text hold two things that look like addresses, as a picture's
+// pixels and tables do by chance: what a picture must never add to the list.
+inline const QByteArray k_junk = "\x93\x01G@WT.com\x8A\x02x@y.zz\x11\x7F";
+
+namespace detail {
+
+inline quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+    }
+    return ~crc;
+}
+
+inline QByteArray big_endian32(quint32 n) {
+    QByteArray out(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<char>((n >> (8 * (3 - i))) & 0xFF);
+    }
+    return out;
+}
+
+inline QByteArray png_chunk(const QByteArray& type, const QByteArray& data) {
+    return big_endian32(static_cast<quint32>(data.size())) + type + data + big_endian32(crc32(type + data));
+}
+
+} // namespace detail
+
+// A real PNG, one row of 12 RGB pixels, its image data stored, not deflated, so that the
+// pixels, which hold k_junk, stand in the file as they are.
+inline QByteArray png() {
+    QByteArray row = '\0' + k_junk; // filter type 0
+    row += QByteArray(1 + 12 * 3 - row.size(), '\x05');
+    QByteArray ihdr = detail::big_endian32(12) + detail::big_endian32(1);
+    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter set, no interlace
+    // qCompress puts the size before the zlib stream; at level 0 the stream stores its bytes.
+    const QByteArray idat = qCompress(row, 0).mid(4);
+    return "\x89PNG\r\n\x1A\n" + detail::png_chunk("IHDR", ihdr) + detail::png_chunk("IDAT", idat) +
+           detail::png_chunk("IEND", {});
+}
+
+// A JPEG as cameras and Office write it: the JFIF header, a quantisation table, then a scan
+// whose coded data holds k_junk.
+inline QByteArray jpeg() {
+    QByteArray out("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    out += QByteArray("\xFF\xDB\x00\x43\x00", 5) + QByteArray(64, '\x10');
+    out += QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10) + k_junk + "\xFF\xD9";
+    return out;
+}
+
+// The first bytes of a picture of another format, then k_junk.
+struct header {
+    const char* name;
+    picture_format format;
+    QByteArray bytes;
+};
+
+inline QList<header> other_headers() {
+    const auto b = [](const char* bytes, qsizetype size) { return QByteArray(bytes, size); };
+    QByteArray emf = b("\x01\x00\x00\x00\x6C\x00\x00\x00", 8) + QByteArray(32, '\0') + " EMF" + b("\0\0\1\0", 4);
+    return {
+        {"GIF87a", picture_format::gif, "GIF87a" + b("\x0C\x00\x01\x00\x80\x00\x00", 7)},
+        {"GIF89a", picture_format::gif, "GIF89a" + b("\x0C\x00\x01\x00\x80\x00\x00", 7)},
+        {"TIFF little-endian", picture_format::tiff, b("II*\x00\x08\x00\x00\x00", 8)},
+        {"TIFF big-endian", picture_format::tiff, b("MM\x00*\x00\x00\x00\x08", 8)},
+        {"BigTIFF", picture_format::tiff, b("II+\x00\x08\x00\x00\x00", 8)},
+        {"BMP", picture_format::bmp, b("BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00", 18)},
+        {"BMP, OS/2 header", picture_format::bmp,
+         b("BM\x46\x00\x00\x00\x00\x00\x00\x00\x1A\x00\x00\x00\x0C\x00\x00\x00", 18)},
+        {"WebP", picture_format::webp, b("RIFF\x24\x00\x00\x00WEBPVP8 ", 16)},
+        {"ICO", picture_format::ico,
+         b("\x00\x00\x01\x00\x01\x00\x10\x10\x00\x00\x01\x00\x20\x00\x68\x04\x00\x00\x16\x00\x00\x00", 22)},
+        {"CUR", picture_format::ico,
+         b("\x00\x00\x02\x00\x01\x00\x20\x20\x00\x00\x04\x00\x04\x00\x30\x01\x00\x00\x16\x00\x00\x00", 22)},
+        {"EMF", picture_format::emf, emf},
+        {"WMF, placeable", picture_format::wmf, b("\xD7\xCD\xC6\x9A\x00\x00", 6)},
+        {"WMF, no placeable header", picture_format::wmf, b("\x01\x00\x09\x00\x00\x03\x20\x00\x00\x00", 10)},
+        {"JPEG XR", picture_format::jpeg_xr, b("II\xBC\x01\x20\x00\x00\x00", 8)},
+        {"JPEG 2000", picture_format::jpeg_2000, b("\x00\x00\x00\x0CjP  \r\n\x87\n", 12)},
+        {"JPEG 2000 codestream", picture_format::jpeg_2000, b("\xFF\x4F\xFF\x51\x00\x29", 6)},
+        {"JPEG XL", picture_format::jpeg_xl, b("\x00\x00\x00\x0CJXL \r\n\x87\n", 12)},
+        {"HEIC", picture_format::heif,
+         b("\x00\x00\x00\x18"
+           "ftypheic\x00\x00\x00\x00mif1heic",
+           24)},
+        {"AVIF", picture_format::heif,
+         b("\x00\x00\x00\x1C"
+           "ftypavif\x00\x00\x00\x00",
+           16)},
+        {"PSD", picture_format::psd, b("8BPS\x00\x01\x00\x00", 8)},
+    };
+}
+
+// Every picture of the tests: the PNG and the JPEG, then each other header with k_junk.
+inline QList<header> all() {
+    QList<header> out{{"PNG", picture_format::png, png()}, {"JPEG", picture_format::jpeg, jpeg()}};
+    for (header h : other_headers()) {
+        h.bytes += k_junk;
+        out.append(h);
+    }
+    return out;
+}
+
+} // namespace picture_fixture

@@ -2,6 +2,7 @@
 #include "core/email_batch.h"
 #include "core/module1.h"
 #include "documents/inside_reader.h"
+#include "pipeline/file_scan.h"
 #include "tests/documents/document_fixtures.h"
 #include "tests/support/temp_tree.h"
 
@@ -142,8 +143,9 @@ const QByteArray k_document_xml =
     "<w:p><w:r><w:t xml:space=\"preserve\">write to office@</w:t></w:r><w:r><w:t>docx.org</w:t></w:r></w:p>"
     "</w:body></w:document>";
 
-QByteArray docx() {
-    return package_fixture::office_package({{"word/document.xml", k_document_xml}});
+// A docx, odt or epub whose text holds one address, with extra members after its text.
+QByteArray docx(const QList<member>& extra = {}) {
+    return package_fixture::office_package(QList<member>{{"word/document.xml", k_document_xml}} + extra);
 }
 
 // The way LibreOffice and some libraries write it: the content types after the parts.
@@ -153,23 +155,28 @@ QByteArray docx_content_types_last() {
          {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}});
 }
 
-QByteArray odt() {
+QByteArray odt(const QList<member>& extra = {}) {
     return package_fixture::mimetype_package(
         "application/vnd.oasis.opendocument.text",
-        {{"content.xml", "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
-                         "<text:p>odt: <text:span>writer@</text:span>odt.org</text:p></office:text></office:body>"
-                         "</office:document-content>"}});
+        QList<member>{{"content.xml",
+                       "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+                       "<text:p>odt: <text:span>writer@</text:span>odt.org</text:p></office:text></office:body>"
+                       "</office:document-content>"}} +
+            extra);
 }
 
-QByteArray epub() {
+QByteArray epub(const QList<member>& extra = {}) {
     return package_fixture::mimetype_package(
         "application/epub+zip",
-        {{"OEBPS/chapter1.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>epub: <b>reader@</b>epub.org"
-                                  "</p></body></html>"}});
+        QList<member>{{"OEBPS/chapter1.xhtml",
+                       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>epub: <b>reader@</b>epub.org"
+                       "</p></body></html>"}} +
+            extra);
 }
 
-// A mail with a text part and a zip attached, in base64 lines as mailers wrap them.
+// A mail with a text part and a zip attached (or bytes of another kind, named and typed as a
+// zip still), in base64 lines as mailers wrap them.
 QByteArray mail_with_zip(const QByteArray& attached) {
     QByteArray base64 = attached.toBase64();
     QByteArray wrapped;
@@ -206,6 +213,10 @@ private slots:
     void reads_the_text_inside();
     void other_files_are_their_bytes_data();
     void other_files_are_their_bytes();
+    void pictures_give_nothing_data();
+    void pictures_give_nothing();
+    void pictures_unticked_are_their_bytes_data();
+    void pictures_unticked_are_their_bytes();
     void bombs_end_at_the_limits_data();
     void bombs_end_at_the_limits();
     void same_text_whatever_the_chunks_data();
@@ -355,6 +366,10 @@ void test_inside_reader::reads_the_text_inside_data() {
                 {"customXml/item1.xml", "<x y=\"user@item.example\"/>"},
                 {"word/media/notes.txt", "media@embedded.example"}})
         << small << strings{"office@docx.org", "media@embedded.example"};
+    // The content decides, never the name: text named as a picture is still text.
+    QTest::newRow("docx with text named as a picture")
+        << docx({{"word/media/image1.png", "typed as text by png@named.example"}}) << small
+        << strings{"office@docx.org", "png@named.example"};
     QTest::newRow("docx in a zip") << zip({{"notes.txt", "a@zip.org"}, {"report.docx", docx()}}) << small
                                    << strings{"a@zip.org", "office@docx.org"};
     QTest::newRow("docx, [Content_Types].xml last, in a tar.gz")
@@ -437,6 +452,77 @@ void test_inside_reader::other_files_are_their_bytes() {
     QCOMPARE(sink.pieces, static_cast<std::size_t>((bytes.size() + (1 << 20) - 1) >> 20));
 }
 
+void test_inside_reader::pictures_give_nothing_data() {
+    QTest::addColumn<QByteArray>("picture");
+    for (const picture_fixture::header& h : picture_fixture::all()) {
+        QTest::newRow(h.name) << h.bytes;
+    }
+}
+
+// A picture gives nothing wherever it is, known by its content whatever its name: alone, in
+// an archive, in a document beside the document's text, attached to a mail.
+void test_inside_reader::pictures_give_nothing() {
+    QFETCH(QByteArray, picture);
+    const QByteArray& p = picture;
+    struct place {
+        const char* what;
+        QByteArray bytes;
+        strings expected;
+    };
+    const strings office{"office@docx.org"};
+    const QList<place> places{
+        {"the file itself", p, {}},
+        {"member of a zip", zip({{"image.png", p}, {"after.txt", "after@zip.org"}}), {"after@zip.org"}},
+        {"member of a zip, named as text", zip({{"notes.txt", p}}), {}},
+        {"member of a stored zip",
+         written_archive(ARCHIVE_FORMAT_ZIP, ARCHIVE_FILTER_NONE, {{"a", p}}, "zip:compression=store"),
+         {}},
+        {"member of a tar.gz", tar_gz({{"a/b.jpg", p}, {"c.txt", "c@tar.org"}}), {"c@tar.org"}},
+        {"member of a 7z", seven_zip({{"photo", p}}), {}},
+        {"in a .gz", compressed(ARCHIVE_FILTER_GZIP, p), {}},
+        {"media and thumbnail of a docx",
+         docx({{"word/media/image1.png", p}, {"docProps/thumbnail.jpeg", p}, {"word/media/notes.txt", "m@media.org"}}),
+         {"office@docx.org", "m@media.org"}},
+        {"docx in a zip", zip({{"report.docx", docx({{"word/media/image1.emf", p}})}}), office},
+        {"thumbnail and pictures of an odt",
+         odt({{"Thumbnails/thumbnail.png", p}, {"Pictures/10000000000000.jpg", p}}),
+         {"writer@odt.org"}},
+        {"cover of an epub", epub({{"OEBPS/images/cover.png", p}, {"OEBPS/cover.jpg", p}}), {"reader@epub.org"}},
+        {"attached to a mail", mail_with_zip(p), {"sender@mail.org", "rcpt@mail.org", "body@mail.org"}},
+        {"docx attached to a mail",
+         mail_with_zip(docx({{"word/media/image2.png", p}})),
+         {"sender@mail.org", "rcpt@mail.org", "body@mail.org", "office@docx.org"}},
+    };
+    for (const place& at : places) {
+        inside_reader reader(small_limits());
+        scanning_sink sink;
+        QCOMPARE(reader.read(write(at.bytes), sink), document_reader::outcome::read);
+        const strings found = sink.addresses();
+        QVERIFY2(found == at.expected, at.what);
+    }
+}
+
+void test_inside_reader::pictures_unticked_are_their_bytes_data() {
+    pictures_give_nothing_data();
+}
+
+// With reading inside documents off, the run reads a picture as every other file: as its
+// bytes, the junk that looks like addresses included.
+void test_inside_reader::pictures_unticked_are_their_bytes() {
+    QFETCH(QByteArray, picture);
+    for (const QByteArray& bytes : {picture, docx({{"word/media/image1.png", picture}})}) {
+        file_readers plain;
+        email_batch batch;
+        QVERIFY(scan_file(plain, write(bytes), batch));
+        strings found;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            found.emplace_back(batch[i]);
+        }
+        QCOMPARE(found, plain_scan(bytes));
+    }
+    QVERIFY(!plain_scan(picture).empty());
+}
+
 void test_inside_reader::bombs_end_at_the_limits_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<strings>("expected");
@@ -505,6 +591,9 @@ void test_inside_reader::same_text_whatever_the_chunks_data() {
     QTest::newRow("tar.gz") << tar_gz({{"a.txt", "anna@alpha.org"}, {"b.zip", zip({{"c", "c@c.org"}})}});
     QTest::newRow("UTF-16") << encoded(QStringLiteral("écrire à jean@example.fr"), false, true);
     QTest::newRow("docx") << docx();
+    QTest::newRow("docx with a PNG and a JPEG") << docx(
+        {{"word/media/image1.png", picture_fixture::png()}, {"word/media/image2.jpeg", picture_fixture::jpeg()}});
+    QTest::newRow("PNG") << picture_fixture::png();
     QTest::newRow("7z") << seven_zip({{"a.txt", "anna@alpha.org"}});
 }
 
