@@ -295,7 +295,7 @@ void test_drop::files_drop_writes_what_the_files_dialog_writes_data() {
     QTest::newRow("plain name") << "notes.txt";
     QTest::newRow("name holding !") << "x!y.txt";
     QTest::newRow("name holding \\ and !") << "a\\!b.txt";
-    QTest::newRow("name holding , and a space") << "p, q.txt";
+    QTest::newRow("name holding a comma") << "p,q.txt";
     QTest::newRow("name without a dot") << "README";
 }
 

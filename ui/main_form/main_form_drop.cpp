@@ -5,6 +5,7 @@
 #include "services/modal_ui.h"
 #include "services/source_fields.h"
 
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -70,6 +71,9 @@ void main_form::apply_drop(const drop_meaning& meaning) {
     case drop_meaning::kind::files:
         m_tfo->setText(meaning.folder);
         m_tf->setText(file_selection_from_answer(join_entries(meaning.names)));
+        // A drop of files means those files: with sub-folders included, the run would also
+        // read every file of a dropped name below the folder.
+        m_cs->setChecked(false);
         break;
     case drop_meaning::kind::text:
         run_text_extraction(text_addresses(meaning.text));
