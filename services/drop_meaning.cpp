@@ -2,6 +2,7 @@
 
 #include "fs/dir_listing.h"
 #include "services/path_text.h"
+#include "services/source_fields.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -210,6 +211,21 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
         return m;
     }
     return files_meaning(files);
+}
+
+drop_meaning within_length(drop_meaning meaning, qsizetype max_chars) {
+    if (meaning.what != drop_meaning::kind::files) {
+        return meaning;
+    }
+    const qsizetype needed = file_selection_from_answer(join_entries(meaning.names)).size();
+    if (needed <= max_chars) {
+        return meaning;
+    }
+    return refused(QStringLiteral("The file box holds %1 characters of names, and the %2 take %3: drop fewer files "
+                                  "at a time.")
+                       .arg(max_chars)
+                       .arg(counted(meaning.names.size(), QStringLiteral("dropped file")))
+                       .arg(needed));
 }
 
 std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls) {

@@ -58,6 +58,11 @@ struct drop_meaning {
 // refused, naming the first file that breaks the rule. Without URLs the text is harvested.
 drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::optional<QString>& text);
 
+// meaning, unless it is files whose file-selection text would be longer than max_chars: a
+// text box cuts a text set beyond its length, and the entry cut short would name another
+// file. That drop is refused.
+drop_meaning within_length(drop_meaning meaning, qsizetype max_chars);
+
 // The urls as the file system knows them now: each folder of the dropped files is listed once.
 std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls);
 

@@ -80,6 +80,8 @@ private slots:
     void urls_in_the_file_system();
     void mime_data_data();
     void mime_data();
+    void within_the_box_data();
+    void within_the_box();
     void names_matched_in_other_letters_data();
     void names_matched_in_other_letters();
 };
@@ -282,6 +284,27 @@ void test_drop_meaning::mime_data() {
     }
     QCOMPARE(drop_wanted(data), wanted);
     QCOMPARE(int(meaning_of_drop(data).what), what);
+}
+
+void test_drop_meaning::within_the_box_data() {
+    QTest::addColumn<drop_meaning>("given");
+    QTest::addColumn<drop_meaning>("expected");
+    const drop_meaning two = as_files("/d", {"ab", "cd"}); // "ab, cd, ": 8 characters
+    QTest::newRow("files that just fit") << two << two;
+    QTest::newRow("a file twice is written once")
+        << as_files("/d", {"ab", "cd", "ab"}) << as_files("/d", {"ab", "cd", "ab"});
+    QTest::newRow("a folder is no file-selection text") << as_folder("/a/long/folder") << as_folder("/a/long/folder");
+    QTest::newRow("refused drops keep their reason") << refused("why") << refused("why");
+    QTest::newRow("one character over") << as_files("/d", {"ab", "cde"})
+                                        << refused("The file box holds 8 characters of names, and the 2 dropped "
+                                                   "files take 9: drop fewer files at a time.");
+}
+
+// A box of 8 characters stands for the file box's 32767.
+void test_drop_meaning::within_the_box() {
+    QFETCH(drop_meaning, given);
+    QFETCH(drop_meaning, expected);
+    QCOMPARE(within_length(given, 8), expected);
 }
 
 void test_drop_meaning::names_matched_in_other_letters_data() {

@@ -385,6 +385,15 @@ void test_drop::dropped_names_read_those_files_alone_data() {
         << "Extract From File(s) reads capitals and small letters alike, so notes.txt would also read Notes.txt.";
     QTest::newRow("a mixed drop: good names, then one with ?")
         << QStringList{"a.txt", "b?.txt", "bb.txt"} << QStringList{"a.txt", "b?.txt"} << "" << wildcard_q.arg("b?.txt");
+    // The box cuts a text beyond 32767 characters, and an entry cut short names another file.
+    QStringList long_names;
+    for (int i = 0; i < 131; ++i) {
+        long_names.append(QStringLiteral("%1.txt").arg(i, 246, 10, QLatin1Char('n')));
+    }
+    QTest::newRow("more names than the box holds")
+        << long_names << long_names << ""
+        << "The file box holds 32767 characters of names, and the 131 dropped files take 33012: drop fewer files at "
+           "a time.";
 }
 
 // Each file holds an address of its own and sub/ holds a copy of every file with other

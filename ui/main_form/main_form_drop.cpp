@@ -53,7 +53,7 @@ void main_form::dropEvent(QDropEvent* event) {
     if (!event->isAccepted()) {
         return;
     }
-    const drop_meaning meaning = meaning_of_drop(*event->mimeData());
+    const drop_meaning meaning = within_length(meaning_of_drop(*event->mimeData()), m_tf->maxLength());
     // The source learns that nothing was taken.
     if (meaning.what == drop_meaning::kind::refused || meaning.what == drop_meaning::kind::nothing) {
         event->ignore();
