@@ -59,7 +59,7 @@ std::pair<QString, QString> split_path(const QString& path) {
 
 // Why an entry of name would not read the file of that name alone; "" when it would. The
 // file run lists no hidden file, reads "*" and "?" in an entry as wildcards and splits the
-// file-selection text at ", " (source_fields.h); "!" and "\\" cross the joined list escaped,
+// file-selection text at ", " (source_fields.h); "!" and "\" cross the joined list escaped,
 // so they need no rule here.
 QString why_not_itself(const QString& name, const QString& also_read) {
     if (name.startsWith(u'.')) {
@@ -116,6 +116,7 @@ drop_meaning files_meaning(const std::vector<dropped_url>& files) {
     return m;
 }
 
+// name with its ASCII capitals made small, as wildcard_match compares letters.
 std::string folded(std::string_view name) {
     std::string out(name);
     for (char& c : out) {
