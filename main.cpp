@@ -1,6 +1,7 @@
 #include "services/clipboard.h"
 #include "services/modal_ui.h"
 #include "services/qt_event_pump.h"
+#include "services/save_dialog.h"
 #include "services/settings_store.h"
 #include "ui/main_form/main_form.h"
 #include "ui/main_form/main_form_icons.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[]) {
         const window_start_guard guard;
         app = std::make_unique<QApplication>(argc, argv);
     }
+    // The working folder is read before anything could change it.
+    const save_folders folders = save_folders_now();
     QApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ozra_email_extractor"));
     QApplication::setWindowIcon(application_icon());
@@ -46,7 +49,7 @@ int main(int argc, char* argv[]) {
     qt_clipboard clip;
     qt_event_pump pump;
     qt_settings_store settings;
-    main_form form({ui, clip, pump, settings, [] { QCoreApplication::exit(0); }});
+    main_form form({ui, clip, pump, settings, [] { QCoreApplication::exit(0); }, {}, folders});
     form.show();
     return QApplication::exec();
 }

@@ -2,12 +2,18 @@
 
 #include "fs/dir_listing.h"
 #include "services/path_text.h"
+#include "services/source_fields.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QSysInfo>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -45,6 +51,122 @@ std::optional<QString> local_path(const QUrl& url) {
     return QDir::cleanPath(QFile::decodeName(bytes));
 }
 
+// The parent folder of a clean absolute path, and the name in it.
+std::pair<QString, QString> split_path(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// Why an entry of name would not read the file of that name alone; "" when it would. The
+// file run lists no hidden file, reads "*" and "?" in an entry as wildcards and splits the
+// file-selection text at ", " (source_fields.h); "!" and "\" cross the joined list escaped,
+// so they need no rule here.
+QString why_not_itself(const QString& name, const QString& also_read) {
+    if (name.startsWith(u'.')) {
+        return QStringLiteral("Extract From File(s) reads no hidden file, and %1 is one.").arg(name);
+    }
+    for (const QChar c : name) {
+        if (c == u'*') {
+            return QStringLiteral("Extract From File(s) reads * in a name as any characters, and %1 holds one.")
+                .arg(name);
+        }
+        if (c == u'?') {
+            return QStringLiteral("Extract From File(s) reads ? in a name as any one character, and %1 holds one.")
+                .arg(name);
+        }
+    }
+    if (name.contains(QStringLiteral(", "))) {
+        return QStringLiteral(
+                   "Extract From File(s) reads \", \" in a name as a break between two names, and %1 holds one.")
+            .arg(name);
+    }
+    if (!also_read.isEmpty()) {
+        return QStringLiteral("Extract From File(s) reads capitals and small letters alike, so %1 would also read %2.")
+            .arg(name, also_read);
+    }
+    return QString();
+}
+
+// Files all of one folder, each read alone by an entry of its name. The whole drop is refused
+// at its first file that breaks a rule: the box shows after the drop has ended, and a drop
+// that took only some of the files would leave the user to find out which were left.
+drop_meaning files_meaning(const std::vector<dropped_url>& files) {
+    QStringList parents;
+    QStringList names;
+    for (const dropped_url& file : files) {
+        auto [parent, name] = split_path(file.path);
+        if (!parents.contains(parent)) {
+            parents.append(parent);
+        }
+        names.append(name);
+    }
+    if (parents.size() > 1) {
+        return refused(QStringLiteral("Files from one folder at a time: the dropped files come from %1 folders.")
+                           .arg(parents.size()));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const QString why = why_not_itself(names[static_cast<qsizetype>(i)], files[i].also_read); !why.isEmpty()) {
+            return refused(why);
+        }
+    }
+    drop_meaning m;
+    m.what = drop_meaning::kind::files;
+    m.folder = parents.front();
+    m.names = names;
+    return m;
+}
+
+// name with its ASCII capitals made small, as wildcard_match compares letters.
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
+// The files of each folder met, listed once however many of its files are dropped, by their
+// names with ASCII letters folded: the one way wildcard_match lets a name without "*" or "?"
+// match another.
+class folder_files {
+public:
+    // The name of another file of path's folder that an entry of path's name would read too;
+    // "" for none, and for a name the drop refuses by its characters alone.
+    QString other_match(const QString& path) {
+        const auto [parent, name] = split_path(path);
+        const std::string bytes = to_path_bytes(name);
+        if (bytes.find_first_of("*?") != std::string::npos) {
+            return QString();
+        }
+        const auto& by_folded = listed(to_path_bytes(parent));
+        const auto found = by_folded.find(folded(bytes));
+        if (found == by_folded.end()) {
+            return QString();
+        }
+        for (const std::string& other : found->second) {
+            if (other != bytes && wildcard_match(other, bytes)) {
+                return from_path_bytes(other);
+            }
+        }
+        return QString();
+    }
+
+private:
+    using names_by_folded = std::unordered_map<std::string, std::vector<std::string>>;
+
+    const names_by_folded& listed(const std::string& folder) {
+        auto [it, added] = m_folders.try_emplace(folder);
+        if (added) {
+            for (std::string& name : list_names(folder, "*", listing_mode::files)) {
+                it->second[folded(name)].push_back(std::move(name));
+            }
+        }
+        return it->second;
+    }
+
+    std::unordered_map<std::string, names_by_folded> m_folders;
+};
+
 } // namespace
 
 drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::optional<QString>& text) {
@@ -57,7 +179,7 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
         return m;
     }
     QStringList folders;
-    QStringList files;
+    std::vector<dropped_url> files;
     for (const dropped_url& u : urls) {
         switch (u.what) {
         case dropped_url::kind::not_local:
@@ -72,14 +194,14 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
             }
             break;
         case dropped_url::kind::file:
-            files.append(QDir::cleanPath(u.path));
+            files.push_back({u.what, QDir::cleanPath(u.path), u.also_read});
             break;
         }
     }
-    if (!folders.isEmpty() && !files.isEmpty()) {
-        return refused(
-            QStringLiteral("A folder or the files of one folder, not both: the drop holds %1 and %2.")
-                .arg(counted(folders.size(), QStringLiteral("folder")), counted(files.size(), QStringLiteral("file"))));
+    if (!folders.isEmpty() && !files.empty()) {
+        return refused(QStringLiteral("A folder or the files of one folder, not both: the drop holds %1 and %2.")
+                           .arg(counted(folders.size(), QStringLiteral("folder")),
+                                counted(static_cast<qsizetype>(files.size()), QStringLiteral("file"))));
     }
     if (folders.size() > 1) {
         return refused(QStringLiteral("One folder at a time: %1 folders were dropped.").arg(folders.size()));
@@ -89,35 +211,28 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
         m.folder = folders.front();
         return m;
     }
-    QStringList parents;
-    QStringList names;
-    for (const QString& file : files) {
-        const qsizetype slash = file.lastIndexOf(u'/');
-        const QString parent = slash == 0 ? QStringLiteral("/") : file.left(slash);
-        if (!parents.contains(parent)) {
-            parents.append(parent);
-        }
-        names.append(file.mid(slash + 1));
+    return files_meaning(files);
+}
+
+drop_meaning within_length(drop_meaning meaning, qsizetype max_chars) {
+    if (meaning.what != drop_meaning::kind::files) {
+        return meaning;
     }
-    if (parents.size() > 1) {
-        return refused(QStringLiteral("Files from one folder at a time: the dropped files come from %1 folders.")
-                           .arg(parents.size()));
+    const qsizetype needed = file_selection_from_answer(join_entries(meaning.names)).size();
+    if (needed <= max_chars) {
+        return meaning;
     }
-    // The file run never lists a hidden file, so the drop would end in a run that reads nothing of it.
-    for (const QString& name : names) {
-        if (name.startsWith(u'.')) {
-            return refused(QStringLiteral("Extract From File(s) reads no hidden file, and %1 is one.").arg(name));
-        }
-    }
-    m.what = drop_meaning::kind::files;
-    m.folder = parents.front();
-    m.names = names;
-    return m;
+    return refused(QStringLiteral("The file box holds %1 characters of names, and the %2 take %3: drop fewer files "
+                                  "at a time.")
+                       .arg(max_chars)
+                       .arg(counted(meaning.names.size(), QStringLiteral("dropped file")))
+                       .arg(needed));
 }
 
 std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls) {
     std::vector<dropped_url> out;
     out.reserve(static_cast<std::size_t>(urls.size()));
+    folder_files folders;
     for (const QUrl& url : urls) {
         const std::optional<QString> path = local_path(url);
         if (!path) {
@@ -128,7 +243,7 @@ std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls) {
         const dropped_url::kind what = is_folder(bytes) ? dropped_url::kind::folder
                                        : is_file(bytes) ? dropped_url::kind::file
                                                         : dropped_url::kind::other;
-        out.push_back({what, *path});
+        out.push_back({what, *path, what == dropped_url::kind::file ? folders.other_match(*path) : QString()});
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QMimeData;
@@ -20,10 +21,17 @@ struct dropped_url {
         other,    // a local path that is neither: gone, a device, a FIFO
         not_local // no file of this computer: another scheme, or a file URL naming another host
     };
+    dropped_url() = default;
+    dropped_url(kind w, QString p, QString also = QString())
+        : what(w), path(std::move(p)), also_read(std::move(also)) {}
+
     kind what = kind::other;
     // The local path, absolute, in the text form the window shows paths in; the URL itself
     // for not_local.
     QString path;
+    // file: the name of another file of its folder that an entry of this file's name reads
+    // too, since entries match names in any case of their letters; "" for none.
+    QString also_read;
 
     friend bool operator==(const dropped_url&, const dropped_url&) = default;
 };
@@ -46,10 +54,16 @@ struct drop_meaning {
 
 // The meaning of a drop of urls and, when it carries plain text, text. URLs win over the
 // text, since a file manager puts the paths as text beside the URLs: one folder, or files
-// all of one folder; anything else is refused. Without URLs the text is harvested.
+// all of one folder, each of which an entry of its name reads alone; anything else is
+// refused, naming the first file that breaks the rule. Without URLs the text is harvested.
 drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::optional<QString>& text);
 
-// The urls as the file system knows them now.
+// meaning, unless it is files whose file-selection text would be longer than max_chars: a
+// text box cuts a text set beyond its length, and the entry cut short would name another
+// file. That drop is refused.
+drop_meaning within_length(drop_meaning meaning, qsizetype max_chars);
+
+// The urls as the file system knows them now: each folder of the dropped files is listed once.
 std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls);
 
 // The meaning of the drop of mime, its URLs looked up in the file system.

@@ -1,11 +1,18 @@
 #include "services/save_dialog.h"
 
+#include "fs/dir_listing.h"
+#include "services/path_text.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -77,4 +84,25 @@ std::optional<QString> run_save_dialog(QWidget* owner, const save_dialog_request
         return std::nullopt;
     }
     return dialog.selectedFiles().constFirst();
+}
+
+QString save_start_folder(const save_folders& folders, const std::function<bool(const QString&)>& may_write) {
+    // An empty folder is one that could not be read at start: never offered.
+    for (const QString* folder : {&folders.program, &folders.at_start}) {
+        if (!folder->isEmpty() && may_write(*folder)) {
+            return *folder;
+        }
+    }
+    return folders.home;
+}
+
+save_folders save_folders_now() {
+    return {QCoreApplication::applicationDirPath(), QDir::currentPath(), QDir::homePath()};
+}
+
+bool may_write_folder(const QString& folder) {
+    // access() asks as the user, root included, and knows a read-only mount; the permission
+    // bits alone know neither.
+    const std::string bytes = to_path_bytes(folder);
+    return !folder.isEmpty() && is_folder(bytes) && ::access(bytes.c_str(), W_OK | X_OK) == 0;
 }

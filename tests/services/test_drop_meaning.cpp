@@ -80,6 +80,10 @@ private slots:
     void urls_in_the_file_system();
     void mime_data_data();
     void mime_data();
+    void within_the_box_data();
+    void within_the_box();
+    void names_matched_in_other_letters_data();
+    void names_matched_in_other_letters();
 };
 
 void test_drop_meaning::meaning_of_the_drop_data() {
@@ -102,8 +106,39 @@ void test_drop_meaning::meaning_of_the_drop_data() {
         << urls{file("/a.txt"), file("/b.txt")} << no_text << as_files("/", {"a.txt", "b.txt"});
     QTest::newRow("files of one folder written two ways") << urls{file("/home/u/a.txt"), file("/home/u/../u/b.txt")}
                                                           << no_text << as_files("/home/u", {"a.txt", "b.txt"});
-    QTest::newRow("names holding ! and , stay whole")
-        << urls{file("/d/x!y.txt"), file("/d/p, q.txt")} << no_text << as_files("/d", {"x!y.txt", "p, q.txt"});
+    QTest::newRow("names holding !, \\, a comma and spaces stay whole")
+        << urls{file("/d/x!y.txt"), file("/d/a\\b"), file("/d/p,q.txt"), file("/d/my notes .txt")} << no_text
+        << as_files("/d", {"x!y.txt", "a\\b", "p,q.txt", "my notes .txt"});
+    QTest::newRow("names ending in a comma or starting with a space stay whole")
+        << urls{file("/d/p,"), file("/d/ q")} << no_text << as_files("/d", {"p,", " q"});
+    QTest::newRow("a name holding ?") << urls{file("/d/a?.txt")} << no_text
+                                      << refused("Extract From File(s) reads ? in a name as any one character, and "
+                                                 "a?.txt holds one.");
+    QTest::newRow("a name holding *")
+        << urls{file("/d/*.*")} << no_text
+        << refused("Extract From File(s) reads * in a name as any characters, and *.* holds one.");
+    QTest::newRow("a name holding both: the first one in it named")
+        << urls{file("/d/a?b*.txt")} << no_text
+        << refused("Extract From File(s) reads ? in a name as any one character, and a?b*.txt holds one.");
+    QTest::newRow("a name holding the entry separator")
+        << urls{file("/d/p, q.txt")} << no_text
+        << refused("Extract From File(s) reads \", \" in a name as a break between two names, and p, q.txt holds "
+                   "one.");
+    QTest::newRow("a name that also reads another in other letters")
+        << urls{{kind::file, QStringLiteral("/d/notes.txt"), QStringLiteral("Notes.txt")}} << no_text
+        << refused("Extract From File(s) reads capitals and small letters alike, so notes.txt would also read "
+                   "Notes.txt.");
+    QTest::newRow("good names before a bad one: the whole drop refused")
+        << urls{file("/d/a.txt"), file("/d/b.txt"), file("/d/c?.txt")} << no_text
+        << refused("Extract From File(s) reads ? in a name as any one character, and c?.txt holds one.");
+    QTest::newRow("two bad names: the first in the drop named")
+        << urls{file("/d/a.txt"), file("/d/p, q"), file("/d/b*")} << no_text
+        << refused("Extract From File(s) reads \", \" in a name as a break between two names, and p, q holds one.");
+    QTest::newRow("a hidden name holding ?: hidden comes first")
+        << urls{file("/d/.a?")} << no_text << refused("Extract From File(s) reads no hidden file, and .a? is one.");
+    QTest::newRow("files of two folders, one with a bad name: the folders come first")
+        << urls{file("/d/a?"), file("/e/b")} << no_text
+        << refused("Files from one folder at a time: the dropped files come from 2 folders.");
 
     QTest::newRow("files of two folders")
         << urls{file("/home/u/a.txt"), file("/home/v/b.txt")} << no_text
@@ -249,6 +284,69 @@ void test_drop_meaning::mime_data() {
     }
     QCOMPARE(drop_wanted(data), wanted);
     QCOMPARE(int(meaning_of_drop(data).what), what);
+}
+
+void test_drop_meaning::within_the_box_data() {
+    QTest::addColumn<drop_meaning>("given");
+    QTest::addColumn<drop_meaning>("expected");
+    const drop_meaning two = as_files("/d", {"ab", "cd"}); // "ab, cd, ": 8 characters
+    QTest::newRow("files that just fit") << two << two;
+    QTest::newRow("a file twice is written once")
+        << as_files("/d", {"ab", "cd", "ab"}) << as_files("/d", {"ab", "cd", "ab"});
+    QTest::newRow("a folder is no file-selection text") << as_folder("/a/long/folder") << as_folder("/a/long/folder");
+    QTest::newRow("refused drops keep their reason") << refused("why") << refused("why");
+    QTest::newRow("one character over") << as_files("/d", {"ab", "cde"})
+                                        << refused("The file box holds 8 characters of names, and the 2 dropped "
+                                                   "files take 9: drop fewer files at a time.");
+}
+
+// A box of 8 characters stands for the file box's 32767.
+void test_drop_meaning::within_the_box() {
+    QFETCH(drop_meaning, given);
+    QFETCH(drop_meaning, expected);
+    QCOMPARE(within_length(given, 8), expected);
+}
+
+void test_drop_meaning::names_matched_in_other_letters_data() {
+    QTest::addColumn<QStringList>("entries"); // of the folder: a name ending in "/" is a folder
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QStringList>("also_read"); // for each dropped file
+    QTest::newRow("no other letters") << QStringList{"notes.txt", "other.txt"} << QStringList{"notes.txt"}
+                                      << QStringList{""};
+    QTest::newRow("a capital differs") << QStringList{"notes.txt", "Notes.txt"} << QStringList{"notes.txt"}
+                                       << QStringList{"Notes.txt"};
+    QTest::newRow("both dropped: each names the other")
+        << QStringList{"a.TXT", "A.txt"} << QStringList{"a.TXT", "A.txt"} << QStringList{"A.txt", "a.TXT"};
+    QTest::newRow("a folder in other letters is not read")
+        << QStringList{"notes.txt", "NOTES.TXT/"} << QStringList{"notes.txt"} << QStringList{""};
+    QTest::newRow("a hidden file is never listed")
+        << QStringList{"notes", ".Notes", "NOTES/.x"} << QStringList{"notes"} << QStringList{""};
+    QTest::newRow("letters beyond ASCII are not matched alike")
+        << QStringList{"\u00e9t\u00e9.txt", "\u00c9t\u00e9.txt"} << QStringList{"\u00e9t\u00e9.txt"} << QStringList{""};
+    QTest::newRow("a name with a wildcard is refused by its name alone")
+        << QStringList{"a?.txt", "ab.txt"} << QStringList{"a?.txt"} << QStringList{""};
+}
+
+// The folder of the dropped files is looked at for the one match that no character of a name
+// shows: letters in another case.
+void test_drop_meaning::names_matched_in_other_letters() {
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, also_read);
+    QTemporaryDir tmp;
+    const QString t = QDir::cleanPath(tmp.path());
+    QVERIFY(temp_tree::make_tree(t, entries));
+    QList<QUrl> list;
+    for (const QString& name : dropped) {
+        list.append(QUrl::fromLocalFile(t + u'/' + name));
+    }
+
+    const std::vector<dropped_url> got = dropped_urls(list);
+    QCOMPARE(got.size(), std::size_t(dropped.size()));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].what, kind::file);
+        QCOMPARE(got[i].also_read, also_read[qsizetype(i)]);
+    }
 }
 
 QTEST_GUILESS_MAIN(test_drop_meaning)

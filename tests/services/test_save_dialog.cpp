@@ -37,6 +37,10 @@ private slots:
     void settings();
     void one_filter_lists_every_file();
     void leaves_no_file_in_the_settings_folder();
+    void start_folder_data();
+    void start_folder();
+    void may_write_folder_data();
+    void may_write_folder();
 
 private:
     QTemporaryDir m_config; // the user's settings folder, empty before each test that looks at it
@@ -131,6 +135,57 @@ void test_save_dialog::leaves_no_file_in_the_settings_folder() {
 
     QCOMPARE(path, std::optional<QString>(chosen));
     QCOMPARE(settings_files(), QStringList());
+}
+
+void test_save_dialog::start_folder_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("at_start");
+    QTest::addColumn<QStringList>("writable");
+    QTest::addColumn<QString>("expected");
+    const QString build = QStringLiteral("/home/u/src/build/release");
+    const QString work = QStringLiteral("/home/u/work");
+    const QString home = QStringLiteral("/home/u");
+    QTest::newRow("a build tree: the program's folder") << build << work << QStringList{build, work, home} << build;
+    QTest::newRow("a build tree, started in a closed folder") << build << "/" << QStringList{build, home} << build;
+    QTest::newRow("installed, started in a writable folder") << "/usr/bin" << work << QStringList{work, home} << work;
+    QTest::newRow("installed, started in the program's folder") << "/usr/bin"
+                                                                << "/usr/bin" << QStringList{home} << home;
+    QTest::newRow("installed, started in /: home") << "/usr/bin"
+                                                   << "/" << QStringList{home} << home;
+    QTest::newRow("nothing writable, not even home: home still") << "/usr/bin" << work << QStringList{} << home;
+    QTest::newRow("folders that could not be read are not asked about") << ""
+                                                                        << "" << QStringList{QString()} << home;
+}
+
+// Which folder the dialog opens in is a matter of the answers alone; no folder is looked at.
+void test_save_dialog::start_folder() {
+    QFETCH(QString, program);
+    QFETCH(QString, at_start);
+    QFETCH(QStringList, writable);
+    QFETCH(QString, expected);
+    const save_folders folders{program, at_start, QStringLiteral("/home/u")};
+    QCOMPARE(save_start_folder(folders, [&](const QString& f) { return writable.contains(f); }), expected);
+}
+
+void test_save_dialog::may_write_folder_data() {
+    QTest::addColumn<QString>("path"); // {tmp} for a folder of the test's own
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("a folder of the test's own") << "{tmp}" << true;
+    QTest::newRow("a link to it") << "{tmp}/link" << true;
+    QTest::newRow("a file is no folder") << "{tmp}/file" << false;
+    QTest::newRow("a folder that is not there") << "{tmp}/gone" << false;
+    QTest::newRow("no folder at all") << "" << false;
+}
+
+void test_save_dialog::may_write_folder() {
+    QFETCH(QString, path);
+    QFETCH(bool, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(dir.path(), dir.filePath(QStringLiteral("link"))));
+    QCOMPARE(::may_write_folder(QString(path).replace(QStringLiteral("{tmp}"), dir.path())), expected);
 }
 
 QTEST_MAIN(test_save_dialog)

@@ -5,11 +5,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-main_form_fixture::main_form_fixture() {
-    form = std::make_unique<main_form>(main_form_services{ui, clip, pump, settings, [this] {
+#include <utility>
+
+main_form_fixture::main_form_fixture() : main_form_fixture(save_folders_now(), {}) {}
+
+main_form_fixture::main_form_fixture(save_folders folders, std::function<bool(const QString&)> may_write) {
+    form = std::make_unique<main_form>(main_form_services{ui,
+                                                          clip,
+                                                          pump,
+                                                          settings,
+                                                          [this] {
                                                               ++end_calls;
                                                               messages_at_end = int(ui.messages().size());
-                                                          }});
+                                                          },
+                                                          {},
+                                                          std::move(folders),
+                                                          std::move(may_write)});
 }
 
 QAction* main_form_fixture::command(const QString& name) const {

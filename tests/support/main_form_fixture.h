@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,10 @@ struct main_form_fixture {
     int messages_at_end = -1; // boxes shown when the program was told to end
     std::unique_ptr<main_form> form;
 
+    // The program's own folders, read now, and its own answer on writing them.
     main_form_fixture();
+    // Save As chooses among folders, asking may_write whether the user may write each.
+    main_form_fixture(save_folders folders, std::function<bool(const QString&)> may_write);
     main_form_fixture(const main_form_fixture&) = delete;
     main_form_fixture& operator=(const main_form_fixture&) = delete;
 

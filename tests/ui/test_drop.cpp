@@ -4,6 +4,7 @@
 #include "tests/support/temp_tree.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -113,6 +114,8 @@ private slots:
     void files_drop_writes_what_the_files_dialog_writes_data();
     void files_drop_writes_what_the_files_dialog_writes();
     void file_run_and_save_read_exactly_the_dropped_files();
+    void dropped_names_read_those_files_alone_data();
+    void dropped_names_read_those_files_alone();
     void refused_drop_changes_nothing_and_says_why_data();
     void refused_drop_changes_nothing_and_says_why();
 
@@ -295,7 +298,7 @@ void test_drop::files_drop_writes_what_the_files_dialog_writes_data() {
     QTest::newRow("plain name") << "notes.txt";
     QTest::newRow("name holding !") << "x!y.txt";
     QTest::newRow("name holding \\ and !") << "a\\!b.txt";
-    QTest::newRow("name holding , and a space") << "p, q.txt";
+    QTest::newRow("name holding a comma") << "p,q.txt";
     QTest::newRow("name without a dot") << "README";
 }
 
@@ -353,6 +356,94 @@ void test_drop::file_run_and_save_read_exactly_the_dropped_files() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("three@a.com\r\none@a.com\r\n"));
     QVERIFY(w.ui.all_answers_used());
+}
+
+void test_drop::dropped_names_read_those_files_alone_data() {
+    QTest::addColumn<QStringList>("files");   // of the folder; file i holds the address f<i>@a.example
+    QTest::addColumn<QStringList>("dropped"); // names in the folder, in the drop's order
+    QTest::addColumn<QString>("tf");          // the file-selection text written; "" when refused
+    QTest::addColumn<QString>("why");         // the message of a refused drop; "" when taken
+    const QString wildcard_q =
+        QStringLiteral("Extract From File(s) reads ? in a name as any one character, and %1 holds one.");
+    QTest::newRow("a plain name") << QStringList{"a.txt", "b.txt", "A.TXT.bak"} << QStringList{"a.txt"} << "a.txt, "
+                                  << "";
+    QTest::newRow("a name with spaces only")
+        << QStringList{"my notes.txt", "my", "notes.txt"} << QStringList{"my notes.txt"} << "my notes.txt, "
+        << "";
+    QTest::newRow("names with ! and \\") << QStringList{"x!y", "x", "y", "a\\b"} << QStringList{"x!y", "a\\b"}
+                                         << "x!y, a\\b, "
+                                         << "";
+    QTest::newRow("a name with ?") << QStringList{"a?.txt", "ab.txt"} << QStringList{"a?.txt"} << ""
+                                   << wildcard_q.arg("a?.txt");
+    QTest::newRow("a name with *") << QStringList{"a*.txt", "ab.txt"} << QStringList{"a*.txt"} << ""
+                                   << "Extract From File(s) reads * in a name as any characters, and a*.txt holds one.";
+    QTest::newRow("a name with the separator")
+        << QStringList{"p, q.txt", "p", "q.txt"} << QStringList{"p, q.txt"} << ""
+        << "Extract From File(s) reads \", \" in a name as a break between two names, and p, q.txt holds one.";
+    QTest::newRow("a name that another file has in capitals")
+        << QStringList{"notes.txt", "Notes.txt"} << QStringList{"notes.txt"} << ""
+        << "Extract From File(s) reads capitals and small letters alike, so notes.txt would also read Notes.txt.";
+    QTest::newRow("a mixed drop: good names, then one with ?")
+        << QStringList{"a.txt", "b?.txt", "bb.txt"} << QStringList{"a.txt", "b?.txt"} << "" << wildcard_q.arg("b?.txt");
+    // The box cuts a text beyond 32767 characters, and an entry cut short names another file.
+    QStringList long_names;
+    for (int i = 0; i < 131; ++i) {
+        long_names.append(QStringLiteral("%1.txt").arg(i, 246, 10, QLatin1Char('n')));
+    }
+    QTest::newRow("more names than the box holds")
+        << long_names << long_names << ""
+        << "The file box holds 32767 characters of names, and the 131 dropped files take 33012: drop fewer files at "
+           "a time.";
+}
+
+// Each file holds an address of its own and sub/ holds a copy of every file with other
+// addresses, with Include Sub-folders ticked before the drop: a run after a taken drop reads
+// the dropped files and no other, and a refused drop leaves the fields as they were.
+void test_drop::dropped_names_read_those_files_alone() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, dropped);
+    QFETCH(QString, tf);
+    QFETCH(QString, why);
+    QTemporaryDir tmp;
+    const std::string f = temp_tree::temp_path(tmp);
+    temp_tree::make_dir(f + "/sub");
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const std::string name = QFile::encodeName(files[i]).toStdString();
+        temp_tree::write_file(f + "/" + name, "f" + std::to_string(i) + "@a.example");
+        temp_tree::write_file(f + "/sub/" + name, "deep" + std::to_string(i) + "@a.example");
+    }
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(f));
+    QStringList paths;
+    QString read;
+    for (const QString& name : dropped) {
+        paths.append(folder + u'/' + name);
+        read += QStringLiteral("f%1@a.example\n").arg(files.indexOf(name));
+    }
+    main_form_fixture w;
+    w.set_sources("/kept/folder", QStringLiteral("kept.txt, "), true);
+    if (!why.isEmpty()) {
+        w.ui.answer_message(message_answer::ok);
+    }
+
+    const drag_answer a = drag_onto(w.form.get(), *files_data(paths), k_copy_or_move);
+    QCoreApplication::sendPostedEvents(w.form.get(), QEvent::MetaCall);
+    QCOMPARE(a.dropped, why.isEmpty());
+    if (!why.isEmpty()) {
+        QCOMPARE(w.ui.messages().size(), std::size_t{1});
+        QCOMPARE(w.ui.messages()[0].text, why);
+        QCOMPARE(w.ui.messages()[0].title, QStringLiteral("Drop"));
+        QCOMPARE(w.child<QLineEdit>("tfo")->text(), QStringLiteral("/kept/folder"));
+        QCOMPARE(w.child<QLineEdit>("tf")->text(), QStringLiteral("kept.txt, "));
+        QVERIFY(w.child<QCheckBox>("cs")->isChecked());
+        QVERIFY(w.ui.all_answers_used());
+        return;
+    }
+    QVERIFY(w.ui.messages().empty());
+    QCOMPARE(w.child<QLineEdit>("tfo")->text(), folder);
+    QCOMPARE(w.child<QLineEdit>("tf")->text(), tf);
+    QVERIFY(!w.child<QCheckBox>("cs")->isChecked());
+    w.click_cex();
+    QCOMPARE(w.te(), read);
 }
 
 void test_drop::refused_drop_changes_nothing_and_says_why_data() {

@@ -220,6 +220,8 @@ private slots:
     void save_as_writes_the_text_of_te();
     void save_rewrites_the_remembered_file();
     void save_without_a_path_asks_and_cancel_keeps_none();
+    void save_as_opens_where_a_list_can_go_data();
+    void save_as_opens_where_a_list_can_go();
     void existing_file_no_then_cancel();
     void existing_file_yes_replaces_it();
     void save_as_failure_data();
@@ -333,6 +335,40 @@ void test_save_list::save_without_a_path_asks_and_cancel_keeps_none() {
     f.command(QStringLiteral("msa2"))->trigger();
     QCOMPARE(g_save_path, QString());
     QVERIFY(f.ui.messages().empty());
+}
+
+void test_save_list::save_as_opens_where_a_list_can_go_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("writable");
+    QTest::addColumn<QString>("expected");
+    const QString build = QStringLiteral("/home/u/src/build");
+    const QString work = QStringLiteral("/home/u/work");
+    const QString home = QStringLiteral("/home/u");
+    QTest::newRow("run from its build tree") << build << QStringList{build, work, home} << build;
+    QTest::newRow("installed, started in a writable folder") << "/usr/bin" << QStringList{work, home} << work;
+    QTest::newRow("installed, started in a closed folder") << "/usr/bin" << QStringList{home} << home;
+}
+
+// Both Save As and a first Save open the dialog in the same folder, asked of the folders the
+// window was given, whatever the test's own folders are.
+void test_save_list::save_as_opens_where_a_list_can_go() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, writable);
+    QFETCH(QString, expected);
+    main_form_fixture f({program, QStringLiteral("/home/u/work"), QStringLiteral("/home/u")},
+                        [&](const QString& folder) { return writable.contains(folder); });
+    f.ui.answer_save(std::nullopt);
+    f.ui.answer_save(std::nullopt);
+
+    f.command(QStringLiteral("msa2"))->trigger();
+    f.command(QStringLiteral("msa"))->trigger();
+
+    QCOMPARE(f.ui.save_requests().size(), 2u);
+    for (const save_dialog_request& request : f.ui.save_requests()) {
+        QCOMPARE(request.start_folder, expected);
+        QCOMPARE(request.title, QStringLiteral("Save to..."));
+    }
+    QVERIFY(f.ui.all_answers_used());
 }
 
 void test_save_list::existing_file_no_then_cancel() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/email_batch.h"
+#include "services/save_dialog.h"
 #include "ui/main_form/file_run_state.h"
 #include "ui/main_form/main_layout.h"
 #include "ui/main_form/te_list_box.h"
@@ -47,6 +48,12 @@ struct main_form_services {
     // The time the file run measures its pumps and progress in; empty for
     // std::chrono::steady_clock. A test steps it to fix where they fall.
     std::function<std::chrono::steady_clock::time_point()> run_clock = {};
+    // What Save As chooses its dialog's start folder from: the program reads them once at
+    // start, a test names its own.
+    save_folders folders = {};
+    // Whether the user may make a file in a folder; empty for may_write_folder. A test answers
+    // it, as root may write any folder of a test's own.
+    std::function<bool(const QString&)> may_write = {};
 };
 
 // The main window: the address list, the source fields, the two extraction

@@ -9,7 +9,6 @@
 #include "services/modal_ui.h"
 #include "ui/main_form/save_list.h"
 
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -106,8 +105,9 @@ void main_form::msa_click() {
 
 void main_form::msa2_click() {
     g_save_path.clear();
-    const save_dialog_request request{QStringLiteral("Save to..."), QStringLiteral("All Files (*.*)"),
-                                      QCoreApplication::applicationDirPath()};
+    const save_dialog_request request{
+        QStringLiteral("Save to..."), QStringLiteral("All Files (*.*)"),
+        save_start_folder(m_services.folders, m_services.may_write ? m_services.may_write : may_write_folder)};
     QString path;
     for (;;) {
         const std::optional<QString> chosen = m_services.ui.ask_save_path(this, request);

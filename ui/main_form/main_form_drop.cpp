@@ -5,6 +5,7 @@
 #include "services/modal_ui.h"
 #include "services/source_fields.h"
 
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -52,7 +53,7 @@ void main_form::dropEvent(QDropEvent* event) {
     if (!event->isAccepted()) {
         return;
     }
-    const drop_meaning meaning = meaning_of_drop(*event->mimeData());
+    const drop_meaning meaning = within_length(meaning_of_drop(*event->mimeData()), m_tf->maxLength());
     // The source learns that nothing was taken.
     if (meaning.what == drop_meaning::kind::refused || meaning.what == drop_meaning::kind::nothing) {
         event->ignore();
@@ -70,6 +71,9 @@ void main_form::apply_drop(const drop_meaning& meaning) {
     case drop_meaning::kind::files:
         m_tfo->setText(meaning.folder);
         m_tf->setText(file_selection_from_answer(join_entries(meaning.names)));
+        // A drop of files means those files: with sub-folders included, the run would also
+        // read every file of a dropped name below the folder.
+        m_cs->setChecked(false);
         break;
     case drop_meaning::kind::text:
         run_text_extraction(text_addresses(meaning.text));
