@@ -29,8 +29,8 @@ std::size_t after_misplaced_extras(std::string_view local, std::size_t from, con
         if (!is_modern_extra(c)) {
             continue;
         }
-        const bool placed = c == '+' ? i + 1 < local.size()
-                                     : letter_before(local, i, from, rules) && letter_at(local, i + 1, rules);
+        const bool placed =
+            c == '+' ? i + 1 < local.size() : letter_before(local, i, from, rules) && letter_at(local, i + 1, rules);
         if (!placed) {
             return i + 1;
         }

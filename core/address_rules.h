@@ -9,12 +9,12 @@
 // and with all of them off the rule-aware scan finds exactly what the plain scanner finds
 // and comparison_key() is the address itself.
 struct address_rules {
-    bool modern_local_parts = false; // "+", "'" and "=" kept inside a local part where they cannot be context
-    bool international = false;      // letters beyond ASCII on either side, in valid UTF-8
-    bool real_domains = false;       // public suffix, host-name labels, RFC 5321 lengths; address literals kept
-    bool trim = false;               // no dot or hyphen ends an address, no dot starts one; "%3A" remnants cut
-    bool ignore_case = false;        // the local part too is compared without letter case
-    bool written_out = false;        // "[at]", " at ", "&#64;", "%40" ... with their "dot" forms
+    bool modern_local_parts = false;     // "+", "'" and "=" kept inside a local part where they cannot be context
+    bool international = false;          // letters beyond ASCII on either side, in valid UTF-8
+    bool real_domains = false;           // public suffix, host-name labels, RFC 5321 lengths; address literals kept
+    bool trim = false;                   // no dot or hyphen ends an address, no dot starts one; "%3A" remnants cut
+    bool ignore_case = false;            // the local part too is compared without letter case
+    bool written_out = false;            // "[at]", " at ", "&#64;", "%40" ... with their "dot" forms
     std::vector<std::string> exclusions; // patterns ("*", "?", no letter case) never listed
 
     // True when any rule or exclusion is on.

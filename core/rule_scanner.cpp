@@ -31,9 +31,10 @@ public:
     // Hands out the address of every form found at a candidate in [from, until).
     void run(const char* from, const char* until) {
         while (from < until) {
-            const char* c = m_rules.written_out
-                                ? written_forms::next_candidate(from, until, m_end)
-                                : static_cast<const char*>(std::memchr(from, '@', static_cast<std::size_t>(until - from)));
+            const char* c =
+                m_rules.written_out
+                    ? written_forms::next_candidate(from, until, m_end)
+                    : static_cast<const char*>(std::memchr(from, '@', static_cast<std::size_t>(until - from)));
             if (c == nullptr || c == until) {
                 return;
             }
@@ -94,7 +95,9 @@ private:
                 m_domain.pop_back();
             }
         }
-        return !m_domain.empty();
+        // After a written-out "@" a domain starts with a letter or digit: "items[at].name" is code.
+        return !m_domain.empty() && (form.kind == at_kind::sign || static_cast<unsigned char>(m_domain[0]) >= 0x80 ||
+                                     rule_chars::is_ascii_alnum(static_cast<unsigned char>(m_domain[0])));
     }
 
     // The start of the run of local characters that ends at q; nullptr when it is too long.
@@ -131,8 +134,8 @@ private:
             m_pieces.push_back({s, q});
             bool spaced = false;
             bool letter = false;
-            const char* r = m_rules.written_out ? written_forms::match_dot_backward(m_begin, s, spaced_allowed, spaced)
-                                                : nullptr;
+            const char* r =
+                m_rules.written_out ? written_forms::match_dot_backward(m_begin, s, spaced_allowed, spaced) : nullptr;
             if (r == nullptr || r == m_begin || rule_chars::local_char_before(m_begin, r, m_rules, letter) == 0) {
                 break;
             }

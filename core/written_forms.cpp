@@ -101,7 +101,8 @@ const char* reference(const char* p, const char* end) noexcept {
     int digits = 0;
     while (q < end && digits < 8 &&
            (hex ? rule_chars::is_hex(static_cast<unsigned char>(*q)) : (*q >= '0' && *q <= '9'))) {
-        const unsigned d = *q <= '9' ? static_cast<unsigned>(*q - '0') : (lower(static_cast<unsigned char>(*q)) - 'a' + 10U);
+        const unsigned d =
+            *q <= '9' ? static_cast<unsigned>(*q - '0') : (lower(static_cast<unsigned char>(*q)) - 'a' + 10U);
         value = value * (hex ? 16U : 10U) + d;
         ++q, ++digits;
     }
@@ -164,9 +165,11 @@ const char* next_candidate(const char* p, const char* until, const char* end) no
     const auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
     while (until - p >= 16 && end - p >= 17) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), _mm_set1_epi8(0x20));
-        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_or_si128(eq(v, '@'), eq(v, '&')), _mm_or_si128(eq(v, '%'), eq(v, '['))),
-                                           _mm_or_si128(eq(v, '('), eq(v, '{')));
+        const __m128i next =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), _mm_set1_epi8(0x20));
+        const __m128i marks =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(eq(v, '@'), eq(v, '&')), _mm_or_si128(eq(v, '%'), eq(v, '['))),
+                         _mm_or_si128(eq(v, '('), eq(v, '{')));
         const __m128i blank_a = _mm_and_si128(_mm_or_si128(eq(v, ' '), eq(v, '\t')), eq(next, 'a'));
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(marks, blank_a)));
         if (mask != 0) {
