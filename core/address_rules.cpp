@@ -74,6 +74,15 @@ namespace rules {
 
 namespace {
 
+bool is_ascii(std::string_view s) noexcept {
+    for (const char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string_view trimmed(std::string_view s) noexcept {
     while (!s.empty() && (rule_chars::is_blank(s.front()) || s.front() == '\r')) {
         s.remove_prefix(1);
@@ -203,18 +212,22 @@ bool is_excluded(std::string_view address, const address_rules& r) {
     }
     const std::size_t at = address.find('@');
     const std::string_view domain = at == std::string_view::npos ? std::string_view() : address.substr(at + 1);
+    // Matching ignores ASCII case, so an ASCII domain is its own comparison form.
+    const bool ascii_domain = is_ascii(domain);
     std::string ascii;
-    const bool converted = domain_check::to_ascii(domain, ascii);
-    const std::string ascii_address = std::string(address.substr(0, at + 1)) + ascii;
+    const bool converted = !ascii_domain && domain_check::to_ascii(domain, ascii);
+    const std::string ascii_address = converted ? std::string(address.substr(0, at + 1)) + ascii : std::string();
     for (const std::string& pattern : r.exclusions) {
         const bool whole = pattern.find('@') != std::string::npos;
-        const std::string_view subject = whole ? address : domain;
-        const std::string_view ascii_subject = whole ? std::string_view(ascii_address) : std::string_view(ascii);
-        if (wildcard_match(pattern, subject) || (converted && wildcard_match(pattern, ascii_subject))) {
+        if (wildcard_match(pattern, whole ? address : domain)) {
+            return true;
+        }
+        if (converted && wildcard_match(pattern, whole ? std::string_view(ascii_address) : std::string_view(ascii))) {
             return true;
         }
         std::string ascii_pattern;
-        if (!whole && converted && domain_check::to_ascii(pattern, ascii_pattern) && ascii_pattern == ascii) {
+        if (!whole && !is_ascii(pattern) && domain_check::to_ascii(pattern, ascii_pattern) &&
+            ascii_pattern == (converted ? ascii : lower_ascii(domain))) {
             return true; // "bücher.de" written in the list, "xn--bcher-kva.de" in the text
         }
     }

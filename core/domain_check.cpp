@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <idn2.h>
 #include <libpsl.h>
+#include <strings.h>
 
 #include <array>
 #include <cstdlib>
@@ -39,9 +40,24 @@ const suffix_list& list() {
     return loaded;
 }
 
+// Every domain ends in one of a few suffixes, so each thread remembers what the list said of
+// the last ones it asked about.
 bool is_public(const char* suffix) {
+    struct slot {
+        std::string name;
+        bool is_public = false;
+    };
+    static constexpr std::size_t k_slots = 256;
+    thread_local std::array<slot, k_slots> cache;
+    const std::string_view name(suffix);
+    slot& s = cache[std::hash<std::string_view>{}(name) % k_slots];
+    if (s.name == name && !name.empty()) {
+        return s.is_public;
+    }
     const psl_ctx_t* ctx = list().ctx;
-    return ctx != nullptr && psl_is_public_suffix2(ctx, suffix, PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE) != 0;
+    s.name.assign(name);
+    s.is_public = ctx != nullptr && psl_is_public_suffix2(ctx, suffix, PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE) != 0;
+    return s.is_public;
 }
 
 // Host-name labels and RFC 5321 lengths, on the ASCII form.
@@ -83,7 +99,8 @@ bool ends_in_public_suffix(const std::string& ascii) {
 
 // Mail repeats its domains, so each thread remembers the verdicts on the last ones it met.
 struct verdict_cache {
-    static constexpr std::size_t k_slots = 1024;
+    static constexpr std::size_t k_slots = 4096;
+    std::array<std::size_t, k_slots> hash{};
     std::array<std::string, k_slots> domain;
     std::array<bool, k_slots> real{};
 };
@@ -122,10 +139,12 @@ bool is_real_domain(std::string_view domain) {
         return false;
     }
     thread_local verdict_cache cache;
-    const std::size_t slot = std::hash<std::string_view>{}(domain) % verdict_cache::k_slots;
-    if (cache.domain[slot] == domain) {
+    const std::size_t hash = std::hash<std::string_view>{}(domain);
+    const std::size_t slot = hash % verdict_cache::k_slots;
+    if (cache.hash[slot] == hash && cache.domain[slot] == domain) {
         return cache.real[slot];
     }
+    cache.hash[slot] = hash;
     std::string ascii;
     const bool real = to_ascii(domain, ascii) && has_host_labels(ascii) && ends_in_public_suffix(ascii);
     cache.domain[slot].assign(domain);
@@ -147,6 +166,13 @@ std::size_t literal_length(const char* p, const char* end) noexcept {
     std::memcpy(inner.data(), p + 1, n);
     std::array<unsigned char, 16> address{};
     const bool v6 = n > 5 && strncasecmp(inner.data(), "IPv6:", 5) == 0;
+    // inet_pton reads up to a NUL, so every byte must be one an address is written with.
+    for (std::size_t i = v6 ? 5 : 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(inner[i]);
+        if (!rule_chars::is_hex(c) && c != ':' && c != '.') {
+            return 0;
+        }
+    }
     const bool ok = v6 ? inet_pton(AF_INET6, inner.data() + 5, address.data()) == 1
                        : inet_pton(AF_INET, inner.data(), address.data()) == 1;
     return ok ? n + 2 : 0;

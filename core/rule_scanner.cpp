@@ -2,6 +2,7 @@
 
 #include "core/domain_check.h"
 #include "core/rule_chars.h"
+#include "core/scan_core.h"
 #include "core/written_forms.h"
 
 #include <algorithm>
@@ -56,6 +57,9 @@ private:
         const char* p = form.last;
         if (m_rules.real_domains && form.kind <= at_kind::reference) {
             if (const std::size_t n = domain_check::literal_length(p, m_end)) {
+                if (n > m_max_side) {
+                    return false;
+                }
                 m_domain.assign(p, n);
                 m_literal = true;
                 return true;
@@ -65,6 +69,13 @@ private:
         for (;;) {
             const char* s = p;
             while (p < m_end) {
+                p = scan_core::run_end(p, std::min(m_end, form.last + m_max_side + 1));
+                if (static_cast<std::size_t>(p - form.last) > m_max_side) {
+                    return false;
+                }
+                if (p == m_end) {
+                    break;
+                }
                 const std::size_t n = rule_chars::domain_char_at(p, m_end, m_rules);
                 if (n == 0) {
                     break;
@@ -104,6 +115,16 @@ private:
     const char* run_start(const char* q, const at_form& form) const noexcept {
         bool letter = false;
         while (q > m_begin) {
+            // Plain characters sixteen at a time; only the others take the careful step.
+            const char* bound =
+                form.first - std::min<std::size_t>(m_max_side + 1, static_cast<std::size_t>(form.first - m_begin));
+            q = scan_core::run_start(q, std::max(bound, m_begin));
+            if (static_cast<std::size_t>(form.first - q) > m_max_side) {
+                return nullptr;
+            }
+            if (q == m_begin) {
+                break;
+            }
             const std::size_t n = rule_chars::local_char_before(m_begin, q, m_rules, letter);
             if (n == 0) {
                 break;
