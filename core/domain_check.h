@@ -9,7 +9,7 @@
 namespace domain_check {
 
 // Sets out to domain in ASCII and lower case (labels beyond ASCII in their "xn--" form);
-// false, with out unspecified, when domain holds letters beyond ASCII that IDNA refuses.
+// false (out then holds anything) when domain holds letters beyond ASCII that IDNA refuses.
 bool to_ascii(std::string_view domain, std::string& out);
 
 // True when domain (as written, ASCII or UTF-8) is a host name of labels of letters, digits and
