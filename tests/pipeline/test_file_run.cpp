@@ -523,12 +523,13 @@ void test_file_run::stop_in_the_middle_of_a_file_data() {
     QTest::addColumn<bool>("closing");
     QTest::addColumn<int>("chunks_read");
     QTest::addColumn<strings>("emails");
-    QTest::newRow("Esc finishes the file") << false << 3 << strings{"k1@x.com", "k2@x.com", "k3@x.com", "k4@x.com"};
+    QTest::newRow("Esc keeps what of the file was read") << false << 1 << strings{"k1@x.com"};
     QTest::newRow("closing drops the file at once") << true << 1 << strings{"k1@x.com"};
 }
 
-// A flat run pumps after each chunk too. Esc there ends the run once the file is read
-// whole; the program ending reads no further chunk, and neither reads the next file.
+// A flat run pumps after each chunk too, and merges before each pump. Neither Esc there nor
+// the program ending reads a further chunk or the next file; k2, open at the chunk's edge,
+// is not taken.
 void test_file_run::stop_in_the_middle_of_a_file() {
     QFETCH(bool, closing);
     QFETCH(int, chunks_read);
@@ -626,15 +627,14 @@ void test_file_run::progress_detail_of_each_entry_data() {
         << strings{"0/1 files 0/17 bytes", "0/1 files 9/17 bytes", "0/1 files 17/17 bytes", "1/1 files 17/17 bytes",
                    "0/0 files 0/0 bytes"}
         << 2;
-    // Pumps 1 and 2 are the walk's; pump 3 comes after the first chunk of a.txt.
-    QTest::newRow("Esc: the reports end with the file being read, which is merged")
-        << true << strings{"*.txt"} << 3 << 0 << 17
-        << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes", "0/2 files 9/24 bytes",
-                   "0/2 files 17/24 bytes", "1/2 files 17/24 bytes"}
-        << 2;
-    // a.txt is measured before the walk's second pump and gone after it.
+    // Pumps 1 to 4 are the walk's, before each folder and each file; pump 5 comes after the
+    // first chunk of a.txt.
+    QTest::newRow("Esc: the reports end in the file being read, what of it was read is merged")
+        << true << strings{"*.txt"} << 5 << 0 << 17
+        << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes", "0/2 files 9/24 bytes"} << 1;
+    // a.txt is stored after the walk's second pump, measured before its third and gone after it.
     QTest::newRow("a file gone after its listing still counts, so the bar ends full")
-        << true << strings{"*.txt"} << 0 << 2 << 17
+        << true << strings{"*.txt"} << 0 << 3 << 17
         << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes", "1/2 files 24/24 bytes",
                    "2/2 files 24/24 bytes"}
         << 1;

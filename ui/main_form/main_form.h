@@ -34,6 +34,7 @@ class clipboard;
 struct drop_meaning;
 class event_pump;
 class modal_ui;
+class run_progress_view;
 class settings_store;
 
 // What the main window talks to outside itself; tests hand in fakes.
@@ -66,13 +67,13 @@ public:
     // Rewrites te from emails, announcing each empty slot, and puts the caret at the end.
     void display_all_emails(std::vector<std::string>& emails);
     // The flat listing of start_dir (ending in "/") for pattern, in g_matched_files; paths as raw bytes.
-    // Kept for the original design's name: the file run lists through pipeline/file_listing.h itself.
+    // A name of the window's own; the file run lists through pipeline/file_listing.h itself.
     std::vector<std::string> get_matched_files(const std::string& start_dir, const std::string& pattern);
     // The walk of the tree below start_dir for pattern, appended to g_matched_files.
-    // Kept for the original design's name: the file run walks through walk_matched_files.
+    // A name of the window's own; the file run walks through walk_matched_files.
     void get_matched_files_r(const std::string& start_dir, const std::string& pattern);
     // True when one entry of the file-selection text a (split at every ", ") equals b.
-    // Kept for the original design's name: the program asks selection_found (services/source_fields.h).
+    // A name of the window's own; the program asks selection_found (services/source_fields.h).
     bool found(const QString& a, const QString& b) const;
 
 protected:
@@ -173,6 +174,7 @@ private:
     QAction* m_ma = nullptr;
 
     te_list_box m_te_box;
-    main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
-    file_run_state m_run;                   // the file run, and what Esc, closing and Exit asked of it
+    main_layout m_layout = design_layout();  // twips; a step that cannot apply keeps these
+    file_run_state m_run;                    // the file run, and what Esc, closing and Exit asked of it
+    run_progress_view* m_progress = nullptr; // the run's bar and Stop, while a file run lasts
 };
