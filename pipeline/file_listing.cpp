@@ -27,10 +27,9 @@ bool walk_matched_files(const std::string& start_dir, std::string_view pattern, 
         pending.pop_back();
         // A tree of empty folders has no file to answer on: without this the walk of it
         // would hold the window for as long as it lasts.
-        if (on_folder && !on_folder()) {
+        if (list_folder(folder, pattern, entries) && on_folder && !on_folder()) {
             return false;
         }
-        list_folder(folder, pattern, entries);
         for (const std::string& name : entries.files) {
             if (!on_file()) {
                 return false;

@@ -21,7 +21,7 @@ void list_matched_files(const std::string& start_dir, std::string_view pattern, 
 
 // Appends the matching files of the tree below start_dir, depth-first: a folder's files
 // before those of its sub-folders, sub-folders in listing order. on_file runs before each
-// file is stored, on_folder (when given) before each folder is read; when either answers
+// file is stored, on_folder (when given) after each folder is read; when either answers
 // false the walk ends at once and this returns false.
 bool walk_matched_files(const std::string& start_dir, std::string_view pattern, std::vector<std::string>& out,
                         const std::function<bool()>& on_file, const std::function<bool()>& on_folder = {});

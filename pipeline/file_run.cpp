@@ -149,7 +149,7 @@ private:
         return true;
     }
 
-    // The walk lets the window answer before each file it stores, and before each folder it
+    // The walk lets the window answer before each file it stores, and after each folder it
     // reads once a pump is due, so that a tree of empty folders holds the window no longer
     // than the reading of a file does. The files stored since the last pump are measured
     // here, so the stat of every path falls in the walk's own rhythm of pumps.

@@ -699,7 +699,7 @@ void test_file_run::progress_detail_of_each_entry_data() {
         << strings{"0/1 files 0/17 bytes", "0/1 files 9/17 bytes", "0/1 files 17/17 bytes", "1/1 files 17/17 bytes",
                    "0/0 files 0/0 bytes"}
         << 2;
-    // Pumps 1 to 4 are the walk's, before each folder and each file; pump 5 comes after the
+    // Pumps 1 to 4 are the walk's, after each folder is read and before each file; pump 5 comes after the
     // first chunk of a.txt.
     QTest::newRow("Esc: the reports end in the file being read, what of it was read is merged")
         << true << strings{"*.txt"} << 5 << 0 << 17

@@ -120,7 +120,7 @@ void test_run_progress::bar_follows_a_run_data() {
         << false
         << QStringList{R"(1048576 of 1048676, "0 of 1 files")", R"(1048676 of 1048676, "0 of 1 files")",
                        R"(1048676 of 1048676, "1 of 1 files")"};
-    // The walk pumps before each of its two folders and its two files.
+    // The walk pumps after reading each of its two folders and before each of its two files.
     QTest::newRow("walk: busy while it lists, then the totals of the tree")
         << true
         << QStringList{"busy",
