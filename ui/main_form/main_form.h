@@ -35,6 +35,7 @@ class clipboard;
 struct drop_meaning;
 class event_pump;
 class modal_ui;
+class run_progress_view;
 class settings_store;
 
 // What the main window talks to outside itself; tests hand in fakes.
@@ -181,6 +182,7 @@ private:
     QAction* m_ma = nullptr;
 
     te_list_box m_te_box;
-    main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
-    file_run_state m_run;                   // the file run, and what Esc, closing and Exit asked of it
+    main_layout m_layout = design_layout();  // twips; a step that cannot apply keeps these
+    file_run_state m_run;                    // the file run, and what Esc, closing and Exit asked of it
+    run_progress_view* m_progress = nullptr; // the run's bar and Stop, while a file run lasts
 };
