@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class QMimeData;
@@ -51,6 +52,10 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
 
 // The urls as the file system knows them now.
 std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls);
+
+// The path (raw bytes; a relative one is taken from the working folder) as the file system
+// knows it now, named as a dropped URL of it would be.
+dropped_url dropped_path(const std::string& path);
 
 // The meaning of the drop of mime, its URLs looked up in the file system.
 drop_meaning meaning_of_drop(const QMimeData& mime);
