@@ -80,6 +80,10 @@ public:
     // A public entry point of the window (its tests call it); the file run walks through
     // walk_matched_files.
     void get_matched_files_r(const std::string& start_dir, const std::string& pattern);
+    // Opens the window at path (raw bytes, as a launcher or --window gives it) as a drop of it
+    // would: a folder into the folder box, a file into both source fields, anything else told
+    // in a message. Nothing remembered changes.
+    void open_path(const std::string& path);
     // True when one entry of the file-selection text a (split at every ", ") equals b.
     // A public entry point of the window; the program asks selection_found (services/source_fields.h).
     bool found(const QString& a, const QString& b) const;
