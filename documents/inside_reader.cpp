@@ -2,6 +2,7 @@
 
 #include "documents/bom_text.h"
 #include "documents/mail_text.h"
+#include "documents/ole_text.h"
 #include "documents/pdf_text.h"
 
 #include <algorithm>
@@ -231,6 +232,9 @@ inside_reader::content inside_reader::kind_of(std::string_view head) {
     if (archive) {
         return content::archive;
     }
+    if (looks_like_ole(head)) {
+        return content::ole;
+    }
     if (bom_of(head).encoding != bom_encoding::none) {
         return content::bom_text;
     }
@@ -308,12 +312,14 @@ bool inside_reader::dispatch(content k, byte_source& in, seekable_source* whole,
     case content::seven_zip:
     case content::archive:
     case content::mail:
-        return read_container(k, in, whole, out);
+    case content::ole:
+        return read_container(k, in, whole, path, out);
     }
     return true;
 }
 
-bool inside_reader::read_container(content k, byte_source& in, seekable_source* whole, text_sink& out) {
+bool inside_reader::read_container(content k, byte_source& in, seekable_source* whole, const std::string* path,
+                                   text_sink& out) {
     if (m_depth >= m_limits.max_depth) {
         // Too deep: a nest without end stops here, and the members of the levels above go on.
         return true;
@@ -322,6 +328,8 @@ bool inside_reader::read_container(content k, byte_source& in, seekable_source* 
     bool going = true;
     if (k == content::mail) {
         going = read_mail(in, *this, out, m_limits);
+    } else if (k == content::ole) {
+        going = read_ole(in, path, out);
     } else if (whole != nullptr) {
         going = read_archive(*whole, *this, out, m_limits, m_budget);
     } else if (k == content::zip || k == content::seven_zip) {
@@ -331,6 +339,17 @@ bool inside_reader::read_container(content k, byte_source& in, seekable_source* 
     }
     --m_depth;
     return going;
+}
+
+bool inside_reader::read_ole(byte_source& in, const std::string* path, text_sink& out) {
+    if (path != nullptr) {
+        return read_ole_file(*path, *this, out, m_limits, m_budget, m_depth);
+    }
+    // A compound file is a tree of sectors reached from its header and its allocation
+    // tables, in any order, so a member is held whole; max_member_bytes bounds it.
+    std::string bytes;
+    hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
+    return read_ole_bytes(bytes, *this, out, m_limits, m_budget, m_depth);
 }
 
 bool inside_reader::read_held(content k, byte_source& in, text_sink& out) {

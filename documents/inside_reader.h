@@ -13,7 +13,8 @@
 
 // The document reader of the run: recognises each file by its first bytes (never its name)
 // as a PDF, a zip (an Office, OpenDocument or EPUB package, or a plain zip), another archive
-// or compressed file, text with a byte-order mark or a mail, and reads the text inside it;
+// or compressed file, an OLE2 compound file (an Outlook message, a Word, Excel or PowerPoint
+// 97-2003 file), text with a byte-order mark or a mail, and reads the text inside it;
 // a file of any other kind is handed over as its bytes, exactly as they are read. It is also
 // what the containers hand their members to: a member is recognised and read the same way,
 // one level deeper, within the limits of the file it belongs to. One file at a time.
@@ -35,14 +36,16 @@ public:
     bool read_member(std::string_view name, byte_source& in, text_sink& out) override;
 
 private:
-    enum class content { bytes, pdf, zip, seven_zip, archive, bom_text, mail };
+    enum class content { bytes, pdf, zip, seven_zip, archive, bom_text, mail, ole };
     static content kind_of(std::string_view head);
 
     void begin_file();
     // Reads in, whose kind is k, into out; whole is in itself when it can seek (a file of
     // the run), path the file's path when it is one.
     bool dispatch(content k, byte_source& in, seekable_source* whole, const std::string* path, text_sink& out);
-    bool read_container(content k, byte_source& in, seekable_source* whole, text_sink& out);
+    bool read_container(content k, byte_source& in, seekable_source* whole, const std::string* path, text_sink& out);
+    // Reads the compound file in, from the file at path when it is a file of the run.
+    bool read_ole(byte_source& in, const std::string* path, text_sink& out);
     // Reads the zip or 7z in from memory when it is small enough to hold, else as a stream
     // (a 7z, which cannot be read so, is then passed over).
     bool read_held(content k, byte_source& in, text_sink& out);

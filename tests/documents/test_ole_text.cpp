@@ -1,0 +1,231 @@
+#include "core/chunk_scanner.h"
+#include "core/email_batch.h"
+#include "documents/inside_reader.h"
+#include "tests/documents/document_fixtures.h"
+#include "tests/documents/ole_fixtures.h"
+#include "tests/support/temp_tree.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ole_fixture;
+using strings = std::vector<std::string>;
+
+Q_DECLARE_METATYPE(strings)
+Q_DECLARE_METATYPE(reading_limits)
+
+namespace {
+
+class scanning_sink final : public text_sink {
+public:
+    bool text(std::string_view piece) override {
+        m_scanner.feed(piece, m_batch);
+        return true;
+    }
+    // What was found, sorted: the order of the streams of a compound file is libgsf's.
+    strings addresses() {
+        m_scanner.finish(m_batch);
+        strings out;
+        for (std::size_t i = 0; i < m_batch.size(); ++i) {
+            out.emplace_back(m_batch[i]);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    chunk_scanner m_scanner;
+    email_batch m_batch;
+};
+
+reading_limits small_limits() {
+    reading_limits limits;
+    limits.max_depth = 5;
+    limits.max_member_bytes = std::uint64_t{1} << 20;
+    limits.max_total_bytes = std::uint64_t{8} << 20;
+    limits.max_parts = 1000;
+    return limits;
+}
+
+strings sorted(strings s) {
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+// PR_SUBJECT, PR_SENDER_NAME, PR_SENDER_EMAIL_ADDRESS, PR_SENT_REPRESENTING_EMAIL_ADDRESS,
+// PR_DISPLAY_TO, PR_TRANSPORT_MESSAGE_HEADERS, PR_BODY, PR_HTML, PR_RTF_COMPRESSED.
+constexpr std::uint16_t subject = 0x0037, sender_name = 0x0C1A, sender_address = 0x0C1F, representing_address = 0x0065,
+                        display_to = 0x0E04, headers = 0x007D, body = 0x1000, html = 0x1013, rtf = 0x1009;
+// A recipient's PR_DISPLAY_NAME, PR_EMAIL_ADDRESS, PR_SMTP_ADDRESS; an attachment's
+// PR_ATTACH_LONG_FILENAME and PR_ATTACH_DATA_BIN / PR_ATTACH_DATA_OBJ.
+constexpr std::uint16_t display_name = 0x3001, email_address = 0x3003, smtp_address = 0x39FE, long_filename = 0x3707,
+                        attach_data = 0x3701;
+
+// A message nested levels deep: level n names level n and holds the message of level n + 1
+// as an embedded message.
+std::vector<node> nested_messages(int levels, int level = 1) {
+    std::vector<node> props{unicode(subject, QStringLiteral("level %1").arg(level)),
+                            string8(sender_address, "level" + QByteArray::number(level) + "@nest.org")};
+    std::vector<std::vector<node>> attachments;
+    if (level < levels) {
+        attachments.push_back({storage("__substg1.0_3701000D", nested_messages(levels, level + 1))});
+    }
+    return message(props, {}, attachments, level == 1);
+}
+
+strings nest_levels(int levels) {
+    strings out;
+    for (int level = 1; level <= levels; ++level) {
+        out.push_back("level" + std::to_string(level) + "@nest.org");
+    }
+    return sorted(out);
+}
+
+QByteArray full_message() {
+    const std::vector<node> props{
+        unicode(subject, QStringLiteral("Grüße from the office — ask desk@office.example")),
+        string8(sender_name, "Ann \xE9t\xE9"),
+        string8(sender_address, "ann@sender.example"),
+        unicode(representing_address, QStringLiteral("boss@sender.example")),
+        unicode(display_to, QStringLiteral("Bob Ünal")),
+        string8(headers, "Received: from relay\r\nReturn-Path: <bounce@relay.example>\r\n"),
+        unicode(body, QStringLiteral("Dear Bob, write to 😀 help@body.example\r\n")),
+        mapi_property(html, 0x0102, "<p>or <a href=\"mailto:web@html.example\">us</a></p>"),
+        mapi_property(rtf, 0x0102, compressed_rtf("\\pard rich@rtf.example\\par}")),
+        mapi_property(0x8005, 0x101F, le32(24)),
+        mapi_property(0x8005, 0x101F, utf16(QStringLiteral("one@multi.example")) + QByteArray(2, '\0'), 0),
+        // A binary property that is no text: nothing of it is read.
+        mapi_property(0x0FFF, 0x0102, "entry@id.example"),
+    };
+    const std::vector<node> recipient{unicode(display_name, QStringLiteral("Bob Ünal")),
+                                      unicode(email_address, QStringLiteral("bob@rcpt.example")),
+                                      string8(smtp_address, "bob.smtp@rcpt.example")};
+    const std::vector<node> text_attachment{unicode(long_filename, QStringLiteral("contacts.txt")),
+                                            mapi_property(attach_data, 0x0102, "call carol@attached.example\n")};
+    const std::vector<node> embedded{
+        storage("__substg1.0_3701000D",
+                message({unicode(subject, QStringLiteral("inner")), string8(sender_address, "inner@embedded.example")},
+                        {}, {}, false))};
+    return compound_file(message(props, {recipient}, {text_attachment, embedded}));
+}
+
+const strings k_full_found =
+    sorted({"desk@office.example", "ann@sender.example", "boss@sender.example", "bounce@relay.example",
+            "help@body.example", "web@html.example", "rich@rtf.example", "one@multi.example", "bob@rcpt.example",
+            "bob.smtp@rcpt.example", "carol@attached.example", "inner@embedded.example"});
+
+} // namespace
+
+class test_ole_text : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void reads_the_text_inside_data();
+    void reads_the_text_inside();
+    void cut_files_give_part_of_it_data();
+    void cut_files_give_part_of_it();
+
+private:
+    std::string write(const QByteArray& bytes);
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+void test_ole_text::initTestCase() {
+    QVERIFY(m_dir.isValid());
+}
+
+std::string test_ole_text::write(const QByteArray& bytes) {
+    const std::string path = temp_tree::temp_path(m_dir) + "/file" + std::to_string(m_files++);
+    temp_tree::write_file(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // The fuzzers start from what the tests make.
+    if (const char* seeds = std::getenv("OZRA_FUZZ_SEEDS"); seeds != nullptr && QTest::currentDataTag() != nullptr) {
+        QDir().mkpath(QString::fromLocal8Bit(seeds));
+        QString tag = QString::fromUtf8(QTest::currentDataTag());
+        tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("_"));
+        temp_tree::write_file(std::string(seeds) + "/" + tag.toStdString(),
+                              std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+    return path;
+}
+
+void test_ole_text::reads_the_text_inside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<reading_limits>("limits");
+    QTest::addColumn<strings>("expected");
+    const reading_limits small = small_limits();
+
+    const QByteArray msg = full_message();
+    QTest::newRow("msg: every kind of property, recipient, attachment, embedded message")
+        << msg << small << k_full_found;
+    QTest::newRow("msg in a zip, read from memory")
+        << archive_fixture::zip({{"saved.msg", msg}}) << small << k_full_found;
+    QTest::newRow("msg with a zip attached")
+        << compound_file(message(
+               {string8(sender_address, "zip@sender.example")}, {},
+               {{mapi_property(attach_data, 0x0102, archive_fixture::zip({{"a.txt", "zipped@member.example"}}))}}))
+        << small << sorted({"zip@sender.example", "zipped@member.example"});
+    QTest::newRow("msg embedded messages 3 deep") << compound_file(nested_messages(3)) << small << nest_levels(3);
+    QTest::newRow("msg embedded messages past max_depth")
+        << compound_file(nested_messages(9)) << small << nest_levels(small.max_depth);
+    // The attachment is cut at max_member_bytes: what lies beyond it is not read.
+    reading_limits narrow = small;
+    narrow.max_member_bytes = 4096;
+    QTest::newRow("msg attachment past max_member_bytes")
+        << compound_file(message({string8(sender_address, "s@big.example")}, {},
+                                 {{mapi_property(attach_data, 0x0102,
+                                                 "early@big.example " + QByteArray(8000, 'x') + " late@big.example")}}))
+        << narrow << sorted({"s@big.example", "early@big.example"});
+    reading_limits few_bytes = small;
+    few_bytes.max_total_bytes = 6000;
+    QTest::newRow("msg past max_total_bytes stops")
+        << compound_file(message({string8(sender_address, "first@total.example"),
+                                  mapi_property(body, 0x001E, QByteArray(9000, 'y') + " body@total.example")}))
+        << few_bytes << strings{"first@total.example"};
+    QTest::newRow("compound file of no known kind")
+        << compound_file({stream("Contents", "any@where.example")}) << small << strings{};
+}
+
+// Each row is read from a file of the run through inside_reader, scanned as the run scans.
+void test_ole_text::reads_the_text_inside() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(reading_limits, limits);
+    QFETCH(strings, expected);
+    inside_reader reader(limits);
+    scanning_sink sink;
+    QCOMPARE(reader.read(write(bytes), sink), document_reader::outcome::read);
+    QCOMPARE(sink.addresses(), expected);
+}
+
+void test_ole_text::cut_files_give_part_of_it_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<strings>("whole");
+    QTest::newRow("msg") << full_message() << k_full_found;
+}
+
+// A compound file reaches its streams through tables anywhere in it, so a cut file gives
+// any part of its addresses, or none; never one it does not hold, never a crash.
+void test_ole_text::cut_files_give_part_of_it() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(strings, whole);
+    for (qsizetype cut = 0; cut < bytes.size(); cut += std::max<qsizetype>(1, bytes.size() / 97)) {
+        inside_reader reader(small_limits());
+        scanning_sink sink;
+        memory_source in(std::string_view(bytes.constData(), static_cast<std::size_t>(cut)));
+        QCOMPARE(reader.read_stream(in, sink), document_reader::outcome::read);
+        for (const std::string& found : sink.addresses()) {
+            QVERIFY2(std::binary_search(whole.begin(), whole.end(), found), found.c_str());
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(test_ole_text)
+#include "test_ole_text.moc"
