@@ -4,6 +4,7 @@
 #include "documents/mail_text.h"
 #include "documents/ole_text.h"
 #include "documents/pdf_text.h"
+#include "documents/tnef_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -235,6 +236,9 @@ inside_reader::content inside_reader::kind_of(std::string_view head) {
     if (looks_like_ole(head)) {
         return content::ole;
     }
+    if (looks_like_tnef(head)) {
+        return content::tnef;
+    }
     if (bom_of(head).encoding != bom_encoding::none) {
         return content::bom_text;
     }
@@ -313,6 +317,7 @@ bool inside_reader::dispatch(content k, byte_source& in, seekable_source* whole,
     case content::archive:
     case content::mail:
     case content::ole:
+    case content::tnef:
         return read_container(k, in, whole, path, out);
     }
     return true;
@@ -330,6 +335,11 @@ bool inside_reader::read_container(content k, byte_source& in, seekable_source* 
         going = read_mail(in, *this, out, m_limits);
     } else if (k == content::ole) {
         going = read_ole(in, path, out);
+    } else if (k == content::tnef) {
+        // Its attributes are read from memory, each bounded by its own stated length.
+        std::string bytes;
+        hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
+        going = read_tnef(bytes, *this, out, m_limits);
     } else if (whole != nullptr) {
         going = read_archive(*whole, *this, out, m_limits, m_budget);
     } else if (k == content::zip || k == content::seven_zip) {

@@ -3,7 +3,10 @@
 # Seeds: the compound files of the reader's tests, written by them when OZRA_FUZZ_SEEDS is set:
 #   OZRA_FUZZ_SEEDS=build-fuzz/corpus_ole build/<yours>/tests/documents/documents_ole_text
 # Run it with, for instance:
+#   LSAN_OPTIONS=suppressions=fuzz/gsf_leaks.supp ASAN_OPTIONS=fast_unwind_on_malloc=0 \
 #   build-fuzz/fuzz_ole -max_total_time=600 -rss_limit_mb=2048 -timeout=10 build-fuzz/corpus_ole
+# libgsf leaks inside itself on some hostile files (see gsf_leaks.supp); the slow unwinding
+# lets the suppression see that the leak is libgsf's.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"

@@ -29,13 +29,18 @@ public:
         m_scanner.feed(piece, m_batch);
         return true;
     }
-    // What was found, sorted: the order of the streams of a compound file is libgsf's.
-    strings addresses() {
+    // What was found, in the order it was found.
+    strings in_order() {
         m_scanner.finish(m_batch);
         strings out;
         for (std::size_t i = 0; i < m_batch.size(); ++i) {
             out.emplace_back(m_batch[i]);
         }
+        return out;
+    }
+    // Sorted: the order of the streams of a compound file is libgsf's.
+    strings addresses() {
+        strings out = in_order();
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -121,6 +126,124 @@ const strings k_full_found =
             "help@body.example", "web@html.example", "rich@rtf.example", "one@multi.example", "bob@rcpt.example",
             "bob.smtp@rcpt.example", "carol@attached.example", "inner@embedded.example"});
 
+// ---- TNEF, by hand ------------------------------------------------------------------------
+
+namespace tnef {
+
+QByteArray padded(QByteArray bytes) {
+    while (bytes.size() % 4 != 0) {
+        bytes.append('\0');
+    }
+    return bytes;
+}
+
+// One attribute: its level (1 the message, 2 an attachment), its id with its type, its data
+// and the checksum of the data.
+QByteArray attribute(char level, std::uint32_t id, const QByteArray& data) {
+    std::uint32_t sum = 0;
+    for (const char c : data) {
+        sum += static_cast<unsigned char>(c);
+    }
+    return QByteArray(1, level) + le32(id) + le32(static_cast<std::uint32_t>(data.size())) + data +
+           le16(static_cast<std::uint16_t>(sum));
+}
+
+QByteArray stream(const QByteArray& attributes) {
+    return le32(0x223E9F78) + le16(0x0101) + attribute(1, 0x00089006, le32(0x00010000)) + attributes;
+}
+
+// A MAPI property of variable size (one value) or fixed size.
+QByteArray variable(std::uint16_t id, std::uint16_t type, const QByteArray& value) {
+    return le16(type) + le16(id) + le32(1) + le32(static_cast<std::uint32_t>(value.size())) + padded(value);
+}
+QByteArray unicode(std::uint16_t id, const QString& text) {
+    return variable(id, 0x001F, utf16(text) + QByteArray(2, '\0'));
+}
+QByteArray string8(std::uint16_t id, const QByteArray& text) {
+    return variable(id, 0x001E, text + QByteArray(1, '\0'));
+}
+QByteArray integer(std::uint16_t id, std::uint32_t value) {
+    return le16(0x0003) + le16(id) + le32(value);
+}
+// A named property (id 0x8000 and up): its GUID, then its name in UTF-16.
+QByteArray named_unicode(std::uint16_t id, const QString& name, const QString& text) {
+    const QByteArray name_bytes = utf16(name) + QByteArray(2, '\0');
+    return le16(0x001F) + le16(id) + QByteArray(16, '\x11') + le32(1) +
+           le32(static_cast<std::uint32_t>(name_bytes.size())) + padded(name_bytes) + le32(1) +
+           le32(static_cast<std::uint32_t>(utf16(text).size() + 2)) + padded(utf16(text) + QByteArray(2, '\0'));
+}
+
+QByteArray properties(const QList<QByteArray>& props) {
+    return le32(static_cast<std::uint32_t>(props.size())) + props.join();
+}
+
+// The sender triple: its id, its size, the sizes of name and address, then both.
+QByteArray from(const QByteArray& name, const QByteArray& address) {
+    const QByteArray n = name + '\0';
+    const QByteArray a = address + '\0';
+    return attribute(1, 0x00008000,
+                     le16(4) + le16(static_cast<std::uint16_t>(n.size() + a.size() + 8)) +
+                         le16(static_cast<std::uint16_t>(n.size())) + le16(static_cast<std::uint16_t>(a.size())) + n +
+                         a + QByteArray(8, '\0'));
+}
+
+QByteArray attachment(const QByteArray& data, const QList<QByteArray>& props = {}) {
+    return attribute(2, 0x00069002, QByteArray(14, '\0')) + attribute(2, 0x00018010, "notes.txt") +
+           attribute(2, 0x0006800F, data) + attribute(2, 0x00069005, properties(props));
+}
+
+// A message that holds, as an embedded message, the message of the level below, levels deep.
+QByteArray nested(int levels, int level = 1) {
+    QByteArray inner;
+    if (level < levels) {
+        inner = attachment({}, {variable(0x3701, 0x000D, QByteArray(16, '\x22') + nested(levels, level + 1))});
+    }
+    return stream(attribute(1, 0x00018004,
+                            "level " + QByteArray::number(level) + " level" + QByteArray::number(level) + "@nest.org") +
+                  inner);
+}
+
+QByteArray full() {
+    return stream(
+        from("Ann Sender", "SMTP:ann@tnef.example") + attribute(1, 0x00018004, "Subject to subj@tnef.example") +
+        attribute(1, 0x00069003,
+                  properties({integer(0x0E07, 1), unicode(0x0C1F, QStringLiteral("sender@mapi.example")),
+                              string8(0x007D, "Reply-To: reply@headers.example"),
+                              named_unicode(0x8001, QStringLiteral("Keywords"), QStringLiteral("named@prop.example")),
+                              variable(0x1009, 0x0102, compressed_rtf("\\pard rtf@tnef.example\\par}")),
+                              variable(0x0FF9, 0x0102, "key@binary.example")})) +
+        attribute(1, 0x0002800C, "Body text: body@tnef.example\r\n") +
+        attribute(1, 0x00069004,
+                  le32(2) +
+                      properties({unicode(0x3001, QStringLiteral("Bob")),
+                                  unicode(0x39FE, QStringLiteral("bob@rcpt.example"))}) +
+                      properties({string8(0x3003, "carol@rcpt.example")})) +
+        attachment("call dave@attached.example\n") +
+        attachment({}, {variable(0x3701, 0x0102, "eve@attachdata.example")}));
+}
+
+const strings k_full_in_order{"ann@tnef.example",      "subj@tnef.example",     "sender@mapi.example",
+                              "reply@headers.example", "named@prop.example",    "rtf@tnef.example",
+                              "body@tnef.example",     "bob@rcpt.example",      "carol@rcpt.example",
+                              "dave@attached.example", "eve@attachdata.example"};
+
+// A mail that carries tnef as Outlook sends it, a winmail.dat part in base64.
+QByteArray mail_with(const QByteArray& tnef) {
+    QByteArray base64 = tnef.toBase64();
+    QByteArray wrapped;
+    for (qsizetype at = 0; at < base64.size(); at += 76) {
+        wrapped += base64.mid(at, 76) + "\r\n";
+    }
+    return "From: Ann <ann@mail.example>\r\nTo: bob@mail.example\r\nSubject: tnef\r\n"
+           "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+           "--b\r\nContent-Type: text/plain\r\n\r\nsee the attachment\r\n"
+           "--b\r\nContent-Type: application/ms-tnef; name=\"winmail.dat\"\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\n" +
+           wrapped + "--b--\r\n";
+}
+
+} // namespace tnef
+
 } // namespace
 
 class test_ole_text : public QObject {
@@ -132,6 +255,7 @@ private slots:
     void reads_the_text_inside();
     void cut_files_give_part_of_it_data();
     void cut_files_give_part_of_it();
+    void cut_tnef_gives_a_prefix();
 
 private:
     std::string write(const QByteArray& bytes);
@@ -190,6 +314,21 @@ void test_ole_text::reads_the_text_inside_data() {
         << compound_file(message({string8(sender_address, "first@total.example"),
                                   mapi_property(body, 0x001E, QByteArray(9000, 'y') + " body@total.example")}))
         << few_bytes << strings{"first@total.example"};
+    QTest::newRow("TNEF: attributes, properties, recipients, attachments")
+        << tnef::full() << small << sorted(tnef::k_full_in_order);
+    strings in_mail = tnef::k_full_in_order;
+    in_mail.insert(in_mail.end(), {"ann@mail.example", "bob@mail.example"});
+    QTest::newRow("TNEF as winmail.dat in a mail") << tnef::mail_with(tnef::full()) << small << sorted(in_mail);
+    QTest::newRow("TNEF embedded messages 3 deep") << tnef::nested(3) << small << nest_levels(3);
+    QTest::newRow("TNEF embedded messages past max_depth") << tnef::nested(9) << small << nest_levels(small.max_depth);
+    QTest::newRow("TNEF attachment past max_member_bytes")
+        << tnef::stream(tnef::attachment("early@big.example " + QByteArray(8000, 'x') + " late@big.example") +
+                        tnef::attribute(1, 0x00018004, "after@big.example"))
+        << narrow << sorted({"early@big.example", "after@big.example"});
+    QTest::newRow("TNEF with an attribute longer than the stream")
+        << tnef::stream(tnef::attribute(1, 0x00018004, "kept@tnef.example") + QByteArray("\x01\x04\x80\x01\0", 5) +
+                        le32(0xFFFFFFF0) + "lost@tnef.example")
+        << small << strings{"kept@tnef.example"};
     QTest::newRow("compound file of no known kind")
         << compound_file({stream("Contents", "any@where.example")}) << small << strings{};
 }
@@ -209,6 +348,25 @@ void test_ole_text::cut_files_give_part_of_it_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<strings>("whole");
     QTest::newRow("msg") << full_message() << k_full_found;
+}
+
+// TNEF is read from its start, attribute by attribute: a cut stream gives the addresses of
+// the attributes before the cut, in order.
+void test_ole_text::cut_tnef_gives_a_prefix() {
+    const QByteArray bytes = tnef::full();
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        inside_reader reader(small_limits());
+        scanning_sink sink;
+        memory_source in(std::string_view(bytes.constData(), static_cast<std::size_t>(cut)));
+        QCOMPARE(reader.read_stream(in, sink), document_reader::outcome::read);
+        const strings found = sink.in_order();
+        QVERIFY2(found.size() <= tnef::k_full_in_order.size() &&
+                     std::equal(found.begin(), found.end(), tnef::k_full_in_order.begin()),
+                 qPrintable(QStringLiteral("cut at %1").arg(cut)));
+        if (cut == bytes.size()) {
+            QCOMPARE(found, tnef::k_full_in_order);
+        }
+    }
 }
 
 // A compound file reaches its streams through tables anywhere in it, so a cut file gives
