@@ -84,6 +84,12 @@ bool read_ole_storage(ole_context& c, GsfInfile* storage);
 // message storage holds. False as read_ole_storage.
 bool read_msg_storage(ole_context& c, GsfInfile* storage);
 
+// Reads the text of a Word 97-2003 document, an Excel 97-2003 (or 5/95) workbook, a
+// PowerPoint 97-2003 presentation. False as read_ole_storage.
+bool read_word_storage(ole_context& c, GsfInfile* storage);
+bool read_excel_storage(ole_context& c, GsfInfile* storage);
+bool read_powerpoint_storage(ole_context& c, GsfInfile* storage);
+
 // Little-endian numbers at offset at of bytes, which must hold them.
 inline std::uint16_t le16(std::string_view b, std::size_t at) noexcept {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);

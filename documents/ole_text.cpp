@@ -289,7 +289,16 @@ bool read_ole_storage(ole_context& c, GsfInfile* storage) {
     case storage_kind::message:
         going = read_msg_storage(c, storage);
         break;
-    default:
+    case storage_kind::word:
+        going = read_word_storage(c, storage);
+        break;
+    case storage_kind::excel:
+        going = read_excel_storage(c, storage);
+        break;
+    case storage_kind::powerpoint:
+        going = read_powerpoint_storage(c, storage);
+        break;
+    case storage_kind::other:
         break;
     }
     if (going && kind != storage_kind::message) {

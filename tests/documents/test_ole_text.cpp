@@ -244,6 +244,112 @@ QByteArray mail_with(const QByteArray& tnef) {
 
 } // namespace tnef
 
+// ---- Word, Excel, PowerPoint 97-2003, by their records ------------------------------------------
+
+namespace office {
+
+// A property set stream of one section: the code page first, then the strings, each a
+// VT_LPSTR (8-bit, or UTF-16 under code page 1200).
+QByteArray property_set(std::uint16_t code_page, const QList<std::pair<std::uint32_t, QByteArray>>& strings) {
+    QList<QByteArray> values{le32(2) + le16(code_page) + le16(0)};
+    for (const auto& [id, bytes] : strings) {
+        values.append(tnef::padded(le32(0x1E) + le32(static_cast<std::uint32_t>(bytes.size())) + bytes));
+    }
+    const std::uint32_t count = static_cast<std::uint32_t>(values.size());
+    QByteArray index;
+    std::uint32_t offset = 8 + 8 * count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        index += le32(i == 0 ? 1 : strings[i - 1].first) + le32(offset);
+        offset += static_cast<std::uint32_t>(values[i].size());
+    }
+    const QByteArray section = le32(offset) + le32(count) + index + values.join();
+    return le16(0xFFFE) + le16(0) + le32(0x00020006) + QByteArray(16, '\0') + le32(1) + QByteArray(16, '\x33') +
+           le32(48) + section;
+}
+
+// A file packaged by the Object Packager, as an "\x01Ole10Native" stream.
+QByteArray packaged(const QByteArray& file) {
+    const QByteArray inner = le16(2) + "notes.txt" + '\0' + "C:\\notes.txt" + '\0' + le32(0x00030000) + le32(13) +
+                             "C:\\tmp\\n.txt" + '\0' + le32(static_cast<std::uint32_t>(file.size())) + file;
+    return le32(static_cast<std::uint32_t>(inner.size())) + inner;
+}
+
+// A Word document of two pieces, the first 8-bit, the second UTF-16, an address running
+// from one into the other; its properties and a packaged file in its object pool.
+QByteArray doc() {
+    const QByteArray first = "Write to ann.piece@";
+    const QString second = QStringLiteral("example.org\rthen «bob@doc.example»\x07 or "
+                                          "\x13 HYPERLINK \"mailto:field@doc.example\" \x14link\x15 — fin");
+    QByteArray fib(1024, '\0');
+    const auto put = [&fib](qsizetype at, const QByteArray& bytes) { fib.replace(at, bytes.size(), bytes); };
+    put(0, le16(0xA5EC) + le16(0x00C1));
+    put(0x0A, le16(0x0200)); // the table stream is "1Table"
+    put(32, le16(14));
+    put(34 + 28, le16(22));
+    const qsizetype pairs = 34 + 28 + 2 + 88;
+    put(pairs, le16(93));
+    const QByteArray clx = QByteArray("\x01") + le16(2) + QByteArray(2, '\0') + "\x02" + le32(4 * 3 + 8 * 2) + le32(0) +
+                           le32(static_cast<std::uint32_t>(first.size())) +
+                           le32(static_cast<std::uint32_t>(first.size() + second.size())) + le16(0) +
+                           le32((1024 * 2) | 0x40000000) + le16(0) + le16(0) + le32(2048) + le16(0);
+    put(pairs + 2 + 33 * 8, le32(0) + le32(static_cast<std::uint32_t>(clx.size())));
+    QByteArray word = fib + first.leftJustified(1024, ' ') + utf16(second);
+    return compound_file(
+        {stream("WordDocument", word), stream("1Table", clx),
+         stream("\005SummaryInformation", property_set(1252, {{2, "Title\0"}, {4, "Author <author@props.example>\0"}})),
+         stream(
+             "\005DocumentSummaryInformation",
+             property_set(1200, {{15, utf16(QStringLiteral("Company company@props.example")) + QByteArray(2, '\0')}})),
+         storage("ObjectPool", {storage("_1234", {stream("\001Ole10Native", packaged("packaged@object.example"))})})});
+}
+const strings k_doc_found = sorted({"ann.piece@example.org", "bob@doc.example", "field@doc.example",
+                                    "author@props.example", "company@props.example", "packaged@object.example"});
+
+QByteArray record(std::uint16_t type, const QByteArray& data) {
+    return le16(type) + le16(static_cast<std::uint16_t>(data.size())) + data;
+}
+
+// A workbook: its shared strings, one of them split by a CONTINUE record where its
+// characters change from UTF-16 to 8-bit, one rich, then a LABEL and an RSTRING cell.
+QByteArray xls() {
+    const QByteArray bof = record(0x0809, le16(0x0600) + le16(0x0005) + QByteArray(12, '\0'));
+    const QByteArray plain = le16(17) + QByteArray(1, '\0') + "plain@sst.example";
+    const QString head = QStringLiteral("split.address@");
+    const QByteArray split = le16(static_cast<std::uint16_t>(head.size() + 11)) + "\x01" + utf16(head);
+    const QByteArray rest = QByteArray(1, '\0') + "sst.example";
+    const QByteArray rich = le16(16) + "\x08" + le16(1) + "rich@sst.example" + le32(0x00010000);
+    const QByteArray sst = record(0x00FC, le32(3) + le32(3) + plain + split) + record(0x003C, rest + rich);
+    const QByteArray label =
+        record(0x0204, QByteArray(6, '\0') + le16(18) + "\x01" + utf16(QStringLiteral("label@cell.example")));
+    const QByteArray rstring =
+        record(0x00D6, QByteArray(6, '\0') + le16(15) + QByteArray(1, '\0') + "rs@cell.example" + le16(0));
+    // Another record that happens to hold an address is not text of the workbook.
+    const QByteArray other = record(0x0085, QByteArray(6, '\0') + "sheet@name.example");
+    return compound_file({stream("Workbook", bof + sst + label + rstring + other + record(0x000A, {}))});
+}
+const strings k_xls_found = sorted(
+    {"plain@sst.example", "split.address@sst.example", "rich@sst.example", "label@cell.example", "rs@cell.example"});
+
+// A presentation: a document container holding a slide list with a TextCharsAtom and a
+// TextBytesAtom, and a style atom whose bytes are no text.
+QByteArray ppt() {
+    const auto atom = [](std::uint16_t type, const QByteArray& data) {
+        return le16(0) + le16(type) + le32(static_cast<std::uint32_t>(data.size())) + data;
+    };
+    const auto container = [](std::uint16_t type, const QByteArray& data) {
+        return le16(0x000F) + le16(type) + le32(static_cast<std::uint32_t>(data.size())) + data;
+    };
+    const QByteArray slides =
+        container(0x0FF0, atom(0x0FA0, utf16(QStringLiteral("Slide: chars@ppt.example\rnext line"))) +
+                              atom(0x0FA1, "style@not.text") + atom(0x0FA8, "bytes@ppt.example"));
+    return compound_file(
+        {stream("PowerPoint Document",
+                container(0x03E8, slides + atom(0x0FBA, utf16(QStringLiteral("mailto:link@ppt.example")))))});
+}
+const strings k_ppt_found = sorted({"chars@ppt.example", "bytes@ppt.example", "link@ppt.example"});
+
+} // namespace office
+
 } // namespace
 
 class test_ole_text : public QObject {
@@ -329,6 +435,17 @@ void test_ole_text::reads_the_text_inside_data() {
         << tnef::stream(tnef::attribute(1, 0x00018004, "kept@tnef.example") + QByteArray("\x01\x04\x80\x01\0", 5) +
                         le32(0xFFFFFFF0) + "lost@tnef.example")
         << small << strings{"kept@tnef.example"};
+    QTest::newRow("doc: pieces, properties, a packaged file") << office::doc() << small << office::k_doc_found;
+    QTest::newRow("xls: shared strings across CONTINUE, cells") << office::xls() << small << office::k_xls_found;
+    QTest::newRow("ppt: text atoms") << office::ppt() << small << office::k_ppt_found;
+    QTest::newRow("doc attached to a msg")
+        << compound_file(message({string8(sender_address, "s@doc.example")}, {},
+                                 {{mapi_property(attach_data, 0x0102, office::doc())}}))
+        << small << [] {
+               strings s = office::k_doc_found;
+               s.push_back("s@doc.example");
+               return sorted(s);
+           }();
     QTest::newRow("compound file of no known kind")
         << compound_file({stream("Contents", "any@where.example")}) << small << strings{};
 }
@@ -348,6 +465,9 @@ void test_ole_text::cut_files_give_part_of_it_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<strings>("whole");
     QTest::newRow("msg") << full_message() << k_full_found;
+    QTest::newRow("doc") << office::doc() << office::k_doc_found;
+    QTest::newRow("xls") << office::xls() << office::k_xls_found;
+    QTest::newRow("ppt") << office::ppt() << office::k_ppt_found;
 }
 
 // TNEF is read from its start, attribute by attribute: a cut stream gives the addresses of
