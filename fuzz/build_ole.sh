@@ -11,12 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"
 mkdir -p "$out/corpus_ole"
-sources=("$root/documents/ole_text.cpp" "$root/documents/msg_text.cpp" "$root/documents/mapi_text.cpp")
-for optional in office_ole_text.cpp; do
-    if [[ -f "$root/documents/$optional" ]]; then
-        sources+=("$root/documents/$optional")
-    fi
-done
+sources=("$root/documents/ole_text.cpp" "$root/documents/msg_text.cpp" "$root/documents/office_ole_text.cpp"
+    "$root/documents/mapi_text.cpp")
 # shellcheck disable=SC2046
 clang++ -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" $(pkg-config --cflags libgsf-1) \
