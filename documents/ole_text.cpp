@@ -22,7 +22,8 @@ void init_gsf() {
         // with them, and the reading goes on past each anyway.
         const auto quiet = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
                                                        G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
-        for (const char* domain : {"libgsf", "libgsf:msole"}) {
+        // Some of its files log with no domain at all; no other library here does.
+        for (const char* domain : {"libgsf", "libgsf:msole", static_cast<const char*>(nullptr)}) {
             g_log_set_handler(
                 domain, quiet, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
         }
