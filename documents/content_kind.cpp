@@ -1,6 +1,8 @@
 #include "documents/content_kind.h"
 
 #include "documents/mail_text.h"
+#include "documents/ole_text.h"
+#include "documents/tnef_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -192,6 +194,12 @@ content_kind content_kind_of(std::string_view head) {
     }
     if (picture_of(head) != picture_format::none) {
         return content_kind::picture;
+    }
+    if (looks_like_ole(head)) {
+        return content_kind::ole;
+    }
+    if (looks_like_tnef(head)) {
+        return content_kind::tnef;
     }
     if (bom_of(head).encoding != bom_encoding::none) {
         return content_kind::bom_text;

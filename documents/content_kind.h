@@ -22,6 +22,8 @@ enum class content_kind {
     bom_text,  // text that starts with a byte-order mark
     mail,      // a mail or an mbox
     picture,   // a raster picture or a metafile: its pixels and drawing records are no text
+    ole,       // an OLE2 compound file: an Outlook message, a Word, Excel or PowerPoint 97-2003 file
+    tnef,      // a TNEF stream (winmail.dat)
 };
 
 // The kind of the file or member whose first bytes (up to k_content_head of them) are head.

@@ -2,8 +2,10 @@
 
 #include "documents/bom_text.h"
 #include "documents/mail_text.h"
+#include "documents/ole_text.h"
 #include "documents/pdf_text.h"
 #include "documents/picture_text.h"
+#include "documents/tnef_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -261,12 +263,15 @@ bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source&
     case content_kind::seven_zip:
     case content_kind::archive:
     case content_kind::mail:
-        return read_container(k, in, whole, out);
+    case content_kind::ole:
+    case content_kind::tnef:
+        return read_container(k, in, whole, path, out);
     }
     return true;
 }
 
-bool inside_reader::read_container(content_kind k, byte_source& in, seekable_source* whole, text_sink& out) {
+bool inside_reader::read_container(content_kind k, byte_source& in, seekable_source* whole, const std::string* path,
+                                   text_sink& out) {
     if (m_depth >= m_limits.max_depth) {
         // Too deep: a nest without end stops here, and the members of the levels above go on.
         return true;
@@ -275,6 +280,13 @@ bool inside_reader::read_container(content_kind k, byte_source& in, seekable_sou
     bool going = true;
     if (k == content_kind::mail) {
         going = read_mail(in, *this, out, m_limits);
+    } else if (k == content_kind::ole) {
+        going = read_ole(in, path, out);
+    } else if (k == content_kind::tnef) {
+        // Its attributes are read from memory, each bounded by its own stated length.
+        std::string bytes;
+        hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
+        going = read_tnef(bytes, *this, out, m_limits);
     } else if (whole != nullptr) {
         going = read_archive(*whole, *this, out, m_limits, m_budget);
     } else if (k == content_kind::zip || k == content_kind::seven_zip) {
@@ -284,6 +296,17 @@ bool inside_reader::read_container(content_kind k, byte_source& in, seekable_sou
     }
     --m_depth;
     return going;
+}
+
+bool inside_reader::read_ole(byte_source& in, const std::string* path, text_sink& out) {
+    if (path != nullptr) {
+        return read_ole_file(*path, *this, out, m_limits, m_budget, m_depth);
+    }
+    // A compound file is a tree of sectors reached from its header and its allocation
+    // tables, in any order, so a member is held whole; max_member_bytes bounds it.
+    std::string bytes;
+    hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
+    return read_ole_bytes(bytes, *this, out, m_limits, m_budget, m_depth);
 }
 
 bool inside_reader::read_held(content_kind k, byte_source& in, text_sink& out) {

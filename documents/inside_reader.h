@@ -14,7 +14,9 @@
 
 // The document reader of the run: recognises each file by its first bytes, never its name
 // (content_kind_of), as a PDF, a zip (an Office, OpenDocument or EPUB package, or a plain
-// zip), another archive or compressed file, a picture, text with a byte-order mark or a mail,
+// zip), another archive or compressed file, a picture, an OLE2 compound file (an Outlook
+// message, a Word, Excel or PowerPoint 97-2003 file), a TNEF stream (winmail.dat), text with a
+// byte-order mark or a mail,
 // and reads the text inside it (a picture holds none); a file of any other kind is handed
 // over as its bytes, exactly as they are read. It is also what the containers hand their
 // members to: a member is recognised and read the same way, one level deeper, within the
@@ -43,7 +45,10 @@ private:
     // file's path when it is one.
     bool dispatch(content_kind k, std::string_view head, byte_source& in, seekable_source* whole,
                   const std::string* path, text_sink& out);
-    bool read_container(content_kind k, byte_source& in, seekable_source* whole, text_sink& out);
+    bool read_container(content_kind k, byte_source& in, seekable_source* whole, const std::string* path,
+                        text_sink& out);
+    // Reads the compound file in, from the file at path when it is a file of the run.
+    bool read_ole(byte_source& in, const std::string* path, text_sink& out);
     // Reads the zip or 7z in from memory when it is small enough to hold, else as a stream
     // (a 7z, which cannot be read so, is then passed over).
     bool read_held(content_kind k, byte_source& in, text_sink& out);
