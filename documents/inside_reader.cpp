@@ -3,6 +3,8 @@
 #include "documents/bom_text.h"
 #include "documents/mail_text.h"
 #include "documents/pdf_text.h"
+#include "documents/rtf_text.h"
+#include "documents/vcard_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -231,11 +233,18 @@ inside_reader::content inside_reader::kind_of(std::string_view head) {
     if (archive) {
         return content::archive;
     }
+    // A card may begin with a UTF-8 mark; it is read as a card all the same.
+    if (looks_like_vcard(head)) {
+        return content::vcard;
+    }
     if (bom_of(head).encoding != bom_encoding::none) {
         return content::bom_text;
     }
     if (looks_like_mail(head)) {
         return content::mail;
+    }
+    if (looks_like_rtf(head)) {
+        return content::rtf;
     }
     return content::bytes;
 }
@@ -294,6 +303,10 @@ bool inside_reader::dispatch(content k, byte_source& in, seekable_source* whole,
         return pass_on(in, out);
     case content::bom_text:
         return read_bom_text(in, out);
+    case content::rtf:
+        return read_rtf_text(in, out, m_limits);
+    case content::vcard:
+        return read_vcard_text(in, out, m_limits);
     case content::pdf: {
         if (path != nullptr) {
             return read_pdf_file(*path, out, m_limits);
