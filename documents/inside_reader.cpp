@@ -1,6 +1,7 @@
 #include "documents/inside_reader.h"
 
 #include "documents/bom_text.h"
+#include "documents/html_text.h"
 #include "documents/mail_text.h"
 #include "documents/pdf_text.h"
 #include "documents/rtf_text.h"
@@ -246,6 +247,9 @@ inside_reader::content inside_reader::kind_of(std::string_view head) {
     if (looks_like_rtf(head)) {
         return content::rtf;
     }
+    if (looks_like_html(head)) {
+        return content::html;
+    }
     return content::bytes;
 }
 
@@ -307,6 +311,8 @@ bool inside_reader::dispatch(content k, byte_source& in, seekable_source* whole,
         return read_rtf_text(in, out, m_limits);
     case content::vcard:
         return read_vcard_text(in, out, m_limits);
+    case content::html:
+        return read_html_text(in, out, m_limits);
     case content::pdf: {
         if (path != nullptr) {
             return read_pdf_file(*path, out, m_limits);

@@ -401,6 +401,12 @@ void test_inside_reader::reads_the_text_inside_data() {
                                              " cs.org\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
                                << small << strings{"carl@ics.org"};
 
+    const QByteArray html = "<!DOCTYPE html><html><body><p>ivy&#64;html.org <a href=\"mailto:jo%40html.org\">Jo</a>"
+                            "</p><script>x='hidden@html.org'</script></body></html>";
+    const strings html_found{"ivy@html.org", "jo@html.org"};
+    QTest::newRow("HTML page") << html << small << html_found;
+    QTest::newRow("HTML page in a zip") << zip({{"saved.htm", html}}) << small << html_found;
+
     const QByteArray text = "plain text with one@plain.org and two@plain.org\n";
     QTest::newRow("raw text") << text << small << plain_scan(text);
     const QByteArray binary = random_bytes(300 << 10, 3) + "bin@ary.org" + random_bytes(1000, 4);
