@@ -17,6 +17,10 @@ namespace {
 constexpr std::size_t k_piece = std::size_t{64} << 10;
 // A <meta> naming the charset stands within the first bytes of a page.
 constexpr std::size_t k_charset_window = 4096;
+// gumbo's work for each element grows with the elements open around it, so a page of elements
+// nested a hundred thousand deep takes it many seconds and one of millions hours: a page is
+// parsed only up to where it is nested deeper than this, and its rest goes on as its bytes.
+constexpr int k_max_nesting = 4096;
 
 char lower_ascii(char c) noexcept {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -277,6 +281,62 @@ std::string declared_charset(std::string_view page) {
     return std::string(rest.substr(0, n));
 }
 
+// Elements that hold nothing, or whose end the parser implies: they never nest deep.
+bool nests(std::string_view name) noexcept {
+    static constexpr std::string_view flat[] = {
+        "area", "base",   "body",  "br", "caption", "col",  "colgroup", "dd",     "dt",    "embed", "head", "hr",
+        "html", "img",    "input", "li", "link",    "meta", "optgroup", "option", "p",     "param", "rb",   "rp",
+        "rt",   "source", "tbody", "td", "tfoot",   "th",   "thead",    "tr",     "track", "wbr"};
+    return std::find(std::begin(flat), std::end(flat), name) == std::end(flat);
+}
+
+// Where page is first nested deeper than k_max_nesting elements, as counted from its tags
+// alone (scripts, styles and comments passed over); npos when it never is.
+std::size_t too_deep_at(std::string_view page) {
+    int depth = 0;
+    std::string name;
+    for (std::size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+        if (page.substr(at, 4) == "<!--") {
+            at = page.find("-->", at + 4);
+            if (at == std::string_view::npos) {
+                break;
+            }
+            continue;
+        }
+        const bool end = at + 1 < page.size() && page[at + 1] == '/';
+        std::size_t i = at + (end ? 2 : 1);
+        name.clear();
+        while (i < page.size() && name.size() < 16 &&
+               ((page[i] >= 'a' && page[i] <= 'z') || (page[i] >= 'A' && page[i] <= 'Z') ||
+                (page[i] >= '0' && page[i] <= '9'))) {
+            name.push_back(lower_ascii(page[i++]));
+        }
+        if (name.empty() || !nests(name)) {
+            continue;
+        }
+        if (end) {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (name == "script" || name == "style") {
+            const std::size_t close = ifind(page.substr(i), "</" + name);
+            if (close == std::string_view::npos) {
+                break;
+            }
+            at = i + close;
+            continue;
+        }
+        const std::size_t gt = page.find('>', i);
+        if (gt != std::string_view::npos && page[gt - 1] == '/') {
+            continue; // <x/> opens nothing
+        }
+        if (++depth > k_max_nesting) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Reads in while it stays within cap bytes; true when in ended there.
 bool hold(byte_source& in, std::size_t cap, std::string& bytes) {
     while (bytes.size() < cap) {
@@ -331,6 +391,12 @@ bool read_html_text(byte_source& in, text_sink& out, const reading_limits& limit
         decoder.finish(utf8);
         page.swap(utf8);
     }
+    // What lies past too deep a nest is handed on as bytes after the text of the rest.
+    std::string beyond;
+    if (const std::size_t cut = too_deep_at(page); cut != std::string::npos) {
+        beyond = page.substr(cut);
+        page.resize(cut);
+    }
     bool going = true;
     {
         gumbo_arena arena;
@@ -345,7 +411,7 @@ bool read_html_text(byte_source& in, text_sink& out, const reading_limits& limit
         // No gumbo_destroy_output: the arena lets the whole tree go.
     }
     std::string().swap(page);
-    if (!going) {
+    if (!going || (!beyond.empty() && !(out.text("\n") && out.text(beyond)))) {
         return false;
     }
     if (!whole) {

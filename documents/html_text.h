@@ -15,7 +15,8 @@ bool looks_like_html(std::string_view head);
 // references decoded, the addresses of mailto: links (percent-decoded) on lines of their own,
 // scripts and styles left out; inline elements (<b>, <span>, <a>, <font>...) do not break a
 // word, every other element, a table cell and <br> do. The page is parsed whole in memory, so
-// only its first limits.max_html_bytes are parsed, and the rest goes on as its bytes. Its
+// only its first limits.max_html_bytes are parsed, and the rest goes on as its bytes; so does
+// the rest of a page from where its elements are nested more than 4096 deep. Its
 // bytes are in charset, or when that is empty in the charset its <meta> names (as they are
 // when it names none). False when out asked to end.
 bool read_html_text(byte_source& in, text_sink& out, const reading_limits& limits, std::string_view charset = {});

@@ -4,6 +4,7 @@
 #include "documents/html_text.h"
 #include "documents/mail_text.h"
 #include "documents/pdf_text.h"
+#include "documents/picture_metadata.h"
 #include "documents/rtf_text.h"
 #include "documents/vcard_text.h"
 
@@ -213,6 +214,9 @@ inside_reader::content inside_reader::kind_of(std::string_view head) {
     if (starts_with(head, "PK\3\4") || starts_with(head, "PK\5\6")) {
         return content::zip;
     }
+    if (looks_like_picture_with_metadata(head)) {
+        return content::picture;
+    }
     if (starts_with(head, "7z\xBC\xAF\x27\x1C")) {
         return content::seven_zip;
     }
@@ -313,6 +317,8 @@ bool inside_reader::dispatch(content k, byte_source& in, seekable_source* whole,
         return read_vcard_text(in, out, m_limits);
     case content::html:
         return read_html_text(in, out, m_limits);
+    case content::picture:
+        return read_picture_metadata(in, out, m_limits);
     case content::pdf: {
         if (path != nullptr) {
             return read_pdf_file(*path, out, m_limits);

@@ -14,7 +14,7 @@
 // The document reader of the run: recognises each file by its first bytes (never its name)
 // as a PDF, a zip (an Office, OpenDocument or EPUB package, or a plain zip), another archive
 // or compressed file, text with a byte-order mark, a mail, RTF, a vCard or an
-// iCalendar file, an HTML page, and reads the text inside it;
+// iCalendar file, an HTML page, or a PNG or JPEG (its metadata), and reads the text inside it;
 // a file of any other kind is handed over as its bytes, exactly as they are read. It is also
 // what the containers hand their members to: a member is recognised and read the same way,
 // one level deeper, within the limits of the file it belongs to. One file at a time.
@@ -36,7 +36,7 @@ public:
     bool read_member(std::string_view name, byte_source& in, text_sink& out) override;
 
 private:
-    enum class content { bytes, pdf, zip, seven_zip, archive, bom_text, mail, rtf, vcard, html };
+    enum class content { bytes, pdf, zip, seven_zip, archive, bom_text, mail, rtf, vcard, html, picture };
     static content kind_of(std::string_view head);
 
     void begin_file();

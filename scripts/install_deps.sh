@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libabsl-dev
-    libpoppler-cpp-dev libarchive-dev libgmime-3.0-dev libgumbo-dev
+    libpoppler-cpp-dev libarchive-dev libgmime-3.0-dev libgumbo-dev zlib1g-dev
     libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils desktop-file-utils

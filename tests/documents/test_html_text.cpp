@@ -97,13 +97,20 @@ void test_html_text::reads_pages_data() {
                                                    << strings{"frag@example.com"} << strings{} << strings{};
     QTest::newRow("cut inside a tag") << std::string("<html><body><p>ann@example.com</p><p class=\"x") << std::string()
                                       << strings{"ann@example.com"} << strings{} << strings{};
-    QTest::newRow("elements nested a hundred thousand deep")
-        << "<html><body>" + repeated("<div>", 100000) + "deep@example.com" + repeated("</div>", 100000) +
-               "<p>last@example.org</p></body></html>"
+    QTest::newRow("elements nested a thousand deep")
+        << "<html><body>" + repeated("<div>", 1000) + "deep&#64;example.com" + repeated("</div>", 1000) +
+               "<p>last&#64;example.org</p></body></html>"
         << std::string() << strings{"deep@example.com", "last@example.org"} << strings{} << strings{};
+    // Past the nest the page is its bytes: the reference stays as written, the plain address is found.
+    QTest::newRow("elements nested a hundred thousand deep")
+        << "<html><body><p>first&#64;example.com</p>" + repeated("<div>", 100000) +
+               "deep&#64;example.com plain@"
+               "example.org" +
+               repeated("</div>", 100000) + "</body></html>"
+        << std::string() << strings{"first@example.com", "plain@example.org"} << strings{"deep&#64;example.com"}
+        << strings{};
     QTest::newRow("inline elements nested deep")
-        << "<html><body>ann@" + repeated("<span>", 50000) + "example.com" + repeated("</span>", 50000) +
-               "</body></html>"
+        << "<html><body>ann@" + repeated("<span>", 3000) + "example.com" + repeated("</span>", 3000) + "</body></html>"
         << std::string() << strings{"ann@example.com"} << strings{} << strings{};
 }
 

@@ -407,6 +407,12 @@ void test_inside_reader::reads_the_text_inside_data() {
     QTest::newRow("HTML page") << html << small << html_found;
     QTest::newRow("HTML page in a zip") << zip({{"saved.htm", html}}) << small << html_found;
 
+    // A PNG with an author in a text chunk, and an address among its pixels that is not read.
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x17tEXtAuthor\0lu@png.org photo", 39) +
+                           QByteArray(4, '\0') + QByteArray("\0\0\0\x0BIDATpx@pixel.or", 19) + QByteArray(4, '\0');
+    QTest::newRow("PNG, its metadata only") << png << small << strings{"lu@png.org"};
+    QTest::newRow("PNG in a zip") << zip({{"photo.bin", png}}) << small << strings{"lu@png.org"};
+
     const QByteArray text = "plain text with one@plain.org and two@plain.org\n";
     QTest::newRow("raw text") << text << small << plain_scan(text);
     const QByteArray binary = random_bytes(300 << 10, 3) + "bin@ary.org" + random_bytes(1000, 4);
