@@ -337,14 +337,19 @@ std::size_t too_deep_at(std::string_view page) {
     return std::string_view::npos;
 }
 
-// Reads in while it stays within cap bytes; true when in ended there.
-bool hold(byte_source& in, std::size_t cap, std::string& bytes) {
+// Reads the first cap bytes of in into bytes, whatever its chunks, and what came with them
+// beyond cap into over; true when in ended within cap.
+bool hold(byte_source& in, std::size_t cap, std::string& bytes, std::string& over) {
     while (bytes.size() < cap) {
         const std::optional<std::string_view> chunk = in.next();
         if (!chunk || chunk->empty()) {
             return true;
         }
-        bytes.append(*chunk);
+        const std::size_t room = cap - bytes.size();
+        bytes.append(chunk->substr(0, room));
+        if (chunk->size() > room) {
+            over.assign(chunk->substr(room));
+        }
     }
     return false;
 }
@@ -382,7 +387,8 @@ bool looks_like_html(std::string_view head) {
 
 bool read_html_text(byte_source& in, text_sink& out, const reading_limits& limits, std::string_view charset) {
     std::string page;
-    const bool whole = hold(in, limits.max_html_bytes, page);
+    std::string over;
+    const bool whole = hold(in, limits.max_html_bytes, page, over);
     const std::string named = charset.empty() ? declared_charset(page) : std::string(charset);
     charset_decoder decoder(named);
     if (!decoder.passes_through()) {
@@ -416,7 +422,7 @@ bool read_html_text(byte_source& in, text_sink& out, const reading_limits& limit
     }
     if (!whole) {
         // Past what is parsed, the page goes on as its bytes, whatever their charset.
-        return out.text("\n") && pass_on(in, out);
+        return out.text("\n") && (over.empty() || out.text(over)) && pass_on(in, out);
     }
     return true;
 }

@@ -154,11 +154,19 @@ void test_html_text::parses_only_the_first_bytes_of_a_large_page() {
                              "<p>second&#64;example.com plain@example.org</p></body></html>";
     reading_limits limits;
     limits.max_html_bytes = 1000;
-    memory_source in(html, 100);
-    scanning_sink sink;
-    QVERIFY(read_html_text(in, sink, limits));
-    QCOMPARE(sink.addresses(), (strings{"first@example.com", "plain@example.org"}));
-    QVERIFY(sink.all.find("second&#64;example.com") != std::string::npos);
+    // The cut falls at max_html_bytes whatever the chunks: inside one of 333 bytes too.
+    std::string first_text;
+    for (const std::size_t chunk : {std::size_t{100}, std::size_t{333}, html.size()}) {
+        memory_source in(html, chunk);
+        scanning_sink sink;
+        QVERIFY(read_html_text(in, sink, limits));
+        QCOMPARE(sink.addresses(), (strings{"first@example.com", "plain@example.org"}));
+        QVERIFY(sink.all.find("second&#64;example.com") != std::string::npos);
+        if (first_text.empty()) {
+            first_text = sink.all;
+        }
+        QCOMPARE(sink.all, first_text);
+    }
 }
 
 QTEST_GUILESS_MAIN(test_html_text)
