@@ -1,8 +1,11 @@
 #include "documents/content_kind.h"
 
 #include "documents/mail_text.h"
+#include "documents/html_text.h"
 #include "documents/ole_text.h"
+#include "documents/rtf_text.h"
 #include "documents/tnef_text.h"
+#include "documents/vcard_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -201,11 +204,21 @@ content_kind content_kind_of(std::string_view head) {
     if (looks_like_tnef(head)) {
         return content_kind::tnef;
     }
+    // A card may begin with a UTF-8 mark; it is read as a card all the same.
+    if (looks_like_vcard(head)) {
+        return content_kind::vcard;
+    }
     if (bom_of(head).encoding != bom_encoding::none) {
         return content_kind::bom_text;
     }
     if (looks_like_mail(head)) {
         return content_kind::mail;
+    }
+    if (looks_like_rtf(head)) {
+        return content_kind::rtf;
+    }
+    if (looks_like_html(head)) {
+        return content_kind::html;
     }
     return content_kind::bytes;
 }

@@ -24,6 +24,9 @@ enum class content_kind {
     picture,   // a raster picture or a metafile: its pixels and drawing records are no text
     ole,       // an OLE2 compound file: an Outlook message, a Word, Excel or PowerPoint 97-2003 file
     tnef,      // a TNEF stream (winmail.dat)
+    vcard,     // a vCard or an iCalendar file
+    rtf,       // an RTF document
+    html,      // an HTML or XHTML page
 };
 
 // The kind of the file or member whose first bytes (up to k_content_head of them) are head.

@@ -1,11 +1,15 @@
 #include "documents/inside_reader.h"
 
 #include "documents/bom_text.h"
+#include "documents/html_text.h"
 #include "documents/mail_text.h"
 #include "documents/ole_text.h"
 #include "documents/pdf_text.h"
+#include "documents/picture_metadata.h"
 #include "documents/picture_text.h"
+#include "documents/rtf_text.h"
 #include "documents/tnef_text.h"
+#include "documents/vcard_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -247,8 +251,21 @@ bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source&
         return pass_on(in, out);
     case content_kind::bom_text:
         return read_bom_text(in, out);
-    case content_kind::picture:
-        return read_picture_text(picture_of(head), in, out);
+    case content_kind::rtf:
+        return read_rtf_text(in, out, m_limits);
+    case content_kind::vcard:
+        return read_vcard_text(in, out, m_limits);
+    case content_kind::html:
+        return read_html_text(in, out, m_limits);
+    case content_kind::picture: {
+        // Of a picture only its metadata is text: the text chunks of a PNG, the EXIF, IPTC
+        // and XMP of a JPEG; the other formats give nothing.
+        const picture_format format = picture_of(head);
+        if (format == picture_format::png || format == picture_format::jpeg) {
+            return read_picture_metadata(in, out, m_limits);
+        }
+        return read_picture_text(format, in, out);
+    }
     case content_kind::pdf: {
         if (path != nullptr) {
             return read_pdf_file(*path, out, m_limits);

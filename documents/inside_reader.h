@@ -14,13 +14,13 @@
 
 // The document reader of the run: recognises each file by its first bytes, never its name
 // (content_kind_of), as a PDF, a zip (an Office, OpenDocument or EPUB package, or a plain
-// zip), another archive or compressed file, a picture, an OLE2 compound file (an Outlook
-// message, a Word, Excel or PowerPoint 97-2003 file), a TNEF stream (winmail.dat), text with a
-// byte-order mark or a mail,
-// and reads the text inside it (a picture holds none); a file of any other kind is handed
-// over as its bytes, exactly as they are read. It is also what the containers hand their
-// members to: a member is recognised and read the same way, one level deeper, within the
-// limits of the file it belongs to. One file at a time.
+// zip), another archive or compressed file, a picture (its metadata), an OLE2 compound file (an
+// Outlook message, a Word, Excel or PowerPoint 97-2003 file), a TNEF stream (winmail.dat), text
+// with a byte-order mark, a mail, RTF, a vCard or an iCalendar file or an HTML page, and reads
+// the text inside it; a file of any other kind is handed over as its bytes, exactly as they
+// are read. It is also what the containers hand their members to: a member is recognised and
+// read the same way, one level deeper, within the limits of the file it belongs to. One file
+// at a time.
 class inside_reader final : public document_reader, public member_reader {
 public:
     explicit inside_reader(reading_limits limits = {});

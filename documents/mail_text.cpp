@@ -1,5 +1,7 @@
 #include "documents/mail_text.h"
 
+#include "documents/html_text.h"
+
 #include <gmime/gmime.h>
 
 #include <array>
@@ -335,7 +337,7 @@ private:
         std::string disposition;
     };
 
-    enum class body_kind { multipart, message, text, member };
+    enum class body_kind { multipart, message, text, html, member };
 
     struct body_plan {
         body_kind kind = body_kind::text;
@@ -352,6 +354,7 @@ private:
     bool emit_field(std::string_view field, entity& e);
     body_plan plan_body(const entity& e, bool digest_parent, int depth) const;
     bool read_text(const body_plan& plan);
+    bool read_html(const body_plan& plan);
     bool read_member(const body_plan& plan);
     bool copy_until_mark();
     void skip_until_mark();
@@ -511,6 +514,9 @@ mail_walker::ending mail_walker::read_message() {
             break;
         case body_kind::text:
             read = read_text(plan);
+            break;
+        case body_kind::html:
+            read = read_html(plan);
             break;
         case body_kind::member:
             read = read_member(plan);
@@ -698,6 +704,9 @@ mail_walker::body_plan mail_walker::plan_body(const entity& e, bool digest_paren
     if (g_ascii_strcasecmp(media, "text") == 0 || (is_message && !encloses_message) || (encloses_message && identity)) {
         // Delivery reports and the like are text; so is an enclosed message nested too deep.
         plan.charset = param("charset");
+        if (g_ascii_strcasecmp(media, "text") == 0 && g_ascii_strcasecmp(subtype, "html") == 0) {
+            plan.kind = body_kind::html;
+        }
         return plan;
     }
     // An attachment, or an enclosed message in base64: the dispatcher knows it by its bytes.
@@ -724,6 +733,19 @@ bool mail_walker::read_text(const body_plan& plan) {
             return false;
         }
     }
+    return m_out.text("\n");
+}
+
+bool mail_walker::read_html(const body_plan& plan) {
+    {
+        // Decoded to UTF-8 here when the part names its charset; else its <meta> may.
+        part_source body(*this, plan.encoding, plan.charset.empty() ? nullptr : plan.charset.c_str(),
+                         std::numeric_limits<std::uint64_t>::max());
+        if (!read_html_text(body, m_out, m_limits, plan.charset.empty() ? "" : "UTF-8")) {
+            return false;
+        }
+    }
+    skip_until_mark();
     return m_out.text("\n");
 }
 

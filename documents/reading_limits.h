@@ -20,6 +20,10 @@ struct reading_limits {
     std::uint64_t max_ratio_floor = std::uint64_t{1} << 24;
     // Members of one archive, parts of one mail.
     std::size_t max_parts = 100000;
+    // Bytes of one HTML page (a file, a member, a part of a mail) parsed as HTML: its parser
+    // holds the whole page and its tree in memory, some ten times its size; the rest of a
+    // larger page is read as its bytes.
+    std::size_t max_html_bytes = std::size_t{16} << 20;
     // Time for the text of one PDF.
     std::chrono::milliseconds max_document_time{30000};
 };

@@ -402,6 +402,32 @@ void test_inside_reader::reads_the_text_inside_data() {
     QTest::newRow(".gz of an mtree listing, read as its text")
         << compressed(ARCHIVE_FILTER_GZIP, listing) << small << strings{"listing@mtree.org"};
 
+    const QByteArray rtf = "{\\rtf1\\ansi ann\\'40rtf.org {\\b bob}{\\i @}rtf.org}";
+    const strings rtf_found{"ann@rtf.org", "bob@rtf.org"};
+    QTest::newRow("RTF") << rtf << small << rtf_found;
+    QTest::newRow("RTF in a zip") << zip({{"letter.doc", rtf}}) << small << rtf_found;
+    const QByteArray vcard = "BEGIN:VCARD\r\nVERSION:2.1\r\nEMAIL;ENCODING=QUOTED-PRINTABLE:ann=40vc=\r\nf.org\r\n"
+                             "EMAIL:bob@v\r\n cf.org\r\nEND:VCARD\r\n";
+    const strings vcard_found{"ann@vcf.org", "bob@vcf.org"};
+    QTest::newRow("vCard") << vcard << small << vcard_found;
+    QTest::newRow("vCard with a UTF-8 mark in a tar.gz")
+        << tar_gz({{"card", "\xEF\xBB\xBF" + vcard}}) << small << vcard_found;
+    QTest::newRow("iCalendar") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nATTENDEE;CN=Carl:mailto:carl@i\r\n"
+                                             " cs.org\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                               << small << strings{"carl@ics.org"};
+
+    const QByteArray html = "<!DOCTYPE html><html><body><p>ivy&#64;html.org <a href=\"mailto:jo%40html.org\">Jo</a>"
+                            "</p><script>x='hidden@html.org'</script></body></html>";
+    const strings html_found{"ivy@html.org", "jo@html.org"};
+    QTest::newRow("HTML page") << html << small << html_found;
+    QTest::newRow("HTML page in a zip") << zip({{"saved.htm", html}}) << small << html_found;
+
+    // A PNG with an author in a text chunk, and an address among its pixels that is not read.
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x17tEXtAuthor\0lu@png.org photo", 39) +
+                           QByteArray(4, '\0') + QByteArray("\0\0\0\x0BIDATpx@pixel.or", 19) + QByteArray(4, '\0');
+    QTest::newRow("PNG, its metadata only") << png << small << strings{"lu@png.org"};
+    QTest::newRow("PNG in a zip") << zip({{"photo.bin", png}}) << small << strings{"lu@png.org"};
+
     const QByteArray text = "plain text with one@plain.org and two@plain.org\n";
     QTest::newRow("raw text") << text << small << plain_scan(text);
     const QByteArray binary = random_bytes(300 << 10, 3) + "bin@ary.org" + random_bytes(1000, 4);

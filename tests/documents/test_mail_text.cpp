@@ -207,10 +207,14 @@ void test_mail_text::reads_mail_data() {
         << strings{"From: \xC3\x84nne <anne@x.org>\n", "J\xC3\xB6rg M\xC3\xBCller <joerg@y.org>", "Zo\xC3\xAB"}
         << strings{"=?"} << members_list{} << parts << member_bytes;
 
-    QTest::newRow("html part with a mailto link")
+    QTest::newRow("html part with a mailto link, read as a page")
         << k_headers + "Content-Type: text/html; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
-                       "<p><a href=3D\"mailto:fred@x.org\">Fred</a></p>\r\n"
-        << strings{"ann@x.org", "bob@y.org", "fred@x.org"} << strings{"href=\"mailto:fred@x.org\""} << strings{}
+                       "<p>Dear <a href=3D\"mailto:fred%40x.org\">Fred</a>, write to gi=\r\nna&#64;x.org</p>\r\n"
+        << strings{"ann@x.org", "bob@y.org", "gina@x.org", "fred@x.org"} << strings{"Dear Fred, write to gina@x.org\n"}
+        << strings{"href", "<p>"} << members_list{} << parts << member_bytes;
+    QTest::newRow("html part in windows-1252")
+        << k_headers + "Content-Type: text/html; charset=windows-1252\r\n\r\n<p>caf\xE9 hugo&#64;x.org</p>\r\n"
+        << strings{"ann@x.org", "bob@y.org", "hugo@x.org"} << strings{"caf\xC3\xA9 hugo@x.org"} << strings{}
         << members_list{} << parts << member_bytes;
 
     QTest::newRow("multipart/alternative")

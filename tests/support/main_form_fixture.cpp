@@ -5,22 +5,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
 #include <utility>
 
-main_form_fixture::main_form_fixture() : main_form_fixture(save_folders_now(), {}) {}
+main_form_fixture::main_form_fixture(run_time time) : main_form_fixture(save_folders_now(), {}, time) {}
 
-main_form_fixture::main_form_fixture(save_folders folders, std::function<bool(const QString&)> may_write) {
-    form = std::make_unique<main_form>(main_form_services{ui,
-                                                          clip,
-                                                          pump,
-                                                          settings,
+main_form_fixture::main_form_fixture(save_folders folders, std::function<bool(const QString&)> may_write,
+                                     run_time time) {
+    std::function<std::chrono::steady_clock::time_point()> clock;
+    if (time == run_time::still) {
+        clock = [] { return std::chrono::steady_clock::time_point{}; };
+    }
+    form = std::make_unique<main_form>(main_form_services{ui, clip, pump, settings,
                                                           [this] {
                                                               ++end_calls;
                                                               messages_at_end = int(ui.messages().size());
                                                           },
-                                                          {},
-                                                          std::move(folders),
-                                                          std::move(may_write)});
+                                                          std::move(clock), std::move(folders), std::move(may_write)});
 }
 
 QAction* main_form_fixture::command(const QString& name) const {

@@ -29,10 +29,16 @@ struct main_form_fixture {
     int messages_at_end = -1; // boxes shown when the program was told to end
     std::unique_ptr<main_form> form;
 
+    // What the file run measures its pumps in: a clock that stands still, so that a run pumps
+    // where its files and folders say and never because a busy machine made a step slow; or
+    // the real one, for a test that reads long enough for time to count.
+    enum class run_time { still, real };
+
     // The program's own folders, read now, and its own answer on writing them.
-    main_form_fixture();
+    explicit main_form_fixture(run_time time = run_time::still);
     // Save As chooses among folders, asking may_write whether the user may write each.
-    main_form_fixture(save_folders folders, std::function<bool(const QString&)> may_write);
+    main_form_fixture(save_folders folders, std::function<bool(const QString&)> may_write,
+                      run_time time = run_time::still);
     main_form_fixture(const main_form_fixture&) = delete;
     main_form_fixture& operator=(const main_form_fixture&) = delete;
 

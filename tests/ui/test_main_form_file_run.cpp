@@ -313,7 +313,7 @@ void test_main_form_file_run::ending_in_the_middle_of_a_file() {
     if (!sized) {
         QSKIP("the temporary folder cannot hold a sparse file of 16 GiB");
     }
-    main_form_fixture w;
+    main_form_fixture w(main_form_fixture::run_time::real);
     w.form->show();
     w.set_sources(f, QStringLiteral("*.*, "), false);
     if (exit) {

@@ -1,0 +1,55 @@
+// libFuzzer target: the HTML reader on any bytes. The first byte of an input picks the chunk
+// size; however the file is cut, its text must come out the same, in pieces of bounded size.
+// Built by fuzz/build_html.sh only.
+
+#include "documents/html_text.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void check(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+class collecting_sink final : public text_sink {
+public:
+    bool text(std::string_view piece) override {
+        check(piece.size() <= (std::size_t{256} << 10));
+        all.append(piece);
+        return true;
+    }
+    std::string all;
+};
+
+// Small enough that the fuzzer's larger inputs are cut and their rest read as bytes.
+reading_limits small_limits() {
+    reading_limits limits;
+    limits.max_html_bytes = 2048;
+    return limits;
+}
+
+std::string read_all(std::string_view page, std::size_t chunk) {
+    memory_source in(page, chunk);
+    collecting_sink sink;
+    static const reading_limits limits = small_limits();
+    check(read_html_text(in, sink, limits));
+    return std::move(sink.all);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const std::size_t chunk = data[0] % 64 + 1;
+    const std::string_view page(reinterpret_cast<const char*>(data + 1), size - 1);
+    check(read_all(page, chunk) == read_all(page, page.size() + 1));
+    return 0;
+}

@@ -1,0 +1,55 @@
+// libFuzzer target: the picture metadata reader on any bytes. The first byte of an input picks the chunk
+// size; however the file is cut, its text must come out the same, in pieces of bounded size.
+// Built by fuzz/build_metadata.sh only.
+
+#include "documents/picture_metadata.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void check(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+class collecting_sink final : public text_sink {
+public:
+    bool text(std::string_view piece) override {
+        check(piece.size() <= (std::size_t{256} << 10));
+        all.append(piece);
+        return true;
+    }
+    std::string all;
+};
+
+// Small enough that a compressed text chunk of the fuzzer's can be a bomb.
+reading_limits small_limits() {
+    reading_limits limits;
+    limits.max_member_bytes = std::uint64_t{1} << 20;
+    return limits;
+}
+
+std::string read_all(std::string_view picture, std::size_t chunk) {
+    memory_source in(picture, chunk);
+    collecting_sink sink;
+    static const reading_limits limits = small_limits();
+    check(read_picture_metadata(in, sink, limits));
+    return std::move(sink.all);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const std::size_t chunk = data[0] % 64 + 1;
+    const std::string_view picture(reinterpret_cast<const char*>(data + 1), size - 1);
+    check(read_all(picture, chunk) == read_all(picture, picture.size() + 1));
+    return 0;
+}
