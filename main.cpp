@@ -3,6 +3,7 @@
 #include "services/qt_event_pump.h"
 #include "services/save_dialog.h"
 #include "services/settings_store.h"
+#include "services/translations.h"
 #include "ui/main_form/main_form.h"
 #include "ui/main_form/main_form_icons.h"
 
@@ -22,7 +23,8 @@ int main(int argc, char* argv[]) {
     // With arguments the program harvests without a window: no GUI application object, so
     // it needs no display and runs over SSH, in scripts and in a loop.
     if (argc > 1) {
-        const QCoreApplication app(argc, argv);
+        QCoreApplication app(argc, argv);
+        install_translations(app);
         QCoreApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
         QCoreApplication::setApplicationVersion(QStringLiteral(OZRA_VERSION));
         // argv as given: QCoreApplication::arguments() would turn bytes that are not valid
@@ -39,6 +41,7 @@ int main(int argc, char* argv[]) {
         const window_start_guard guard;
         app = std::make_unique<QApplication>(argc, argv);
     }
+    install_translations(*app);
     // The working folder is read before anything could change it.
     const save_folders folders = save_folders_now();
     QApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
