@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>Selected Files &amp;&amp; File Types:</source>
-        <translation>Ausgewählte Dateien &amp;&amp; Dateitypen:</translation>
+        <translation>Gewählte Dateien &amp;&amp; Typen:</translation>
     </message>
     <message>
         <source>File Types In Current Folder:</source>
@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>Selected Files &amp; File Types</source>
-        <translation>Ausgewählte Dateien &amp; Dateitypen</translation>
+        <translation>Gewählte Dateien &amp; Typen</translation>
     </message>
     <message>
         <source>File Types In Current Folder</source>

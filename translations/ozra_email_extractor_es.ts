@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>File Types In Current Folder:</source>
-        <translation>Tipos de archivo de la carpeta actual:</translation>
+        <translation>Tipos de la carpeta actual:</translation>
     </message>
     <message>
         <source>Select File</source>
@@ -146,7 +146,7 @@
     </message>
     <message>
         <source>File Types In Current Folder</source>
-        <translation>Tipos de archivo de la carpeta actual</translation>
+        <translation>Tipos de la carpeta actual</translation>
     </message>
     <message>
         <source>g_folder_path is empty</source>
@@ -232,7 +232,7 @@
     </message>
     <message>
         <source>look in &amp;sub-folders recursively</source>
-        <translation>buscar en &amp;subcarpetas recursivamente</translation>
+        <translation>incluir &amp;subcarpetas</translation>
     </message>
     <message>
         <source>read inside &amp;documents</source>

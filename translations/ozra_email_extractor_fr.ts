@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Extract From File(s) reads ? in a name as any one character, and %1 holds one.</source>
-        <translation>«&#xa0;Depuis fichier(s)&#xa0;» lit&#xa0;? dans un nom comme un caractère quelconque, et %1 en contient un.</translation>
+        <translation>«&#xa0;Depuis fichier(s)&#xa0;» lit ? dans un nom comme un caractère quelconque, et %1 en contient un.</translation>
     </message>
     <message>
         <source>Extract From File(s) reads &quot;, &quot; in a name as a break between two names, and %1 holds one.</source>
@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>File Types In Current Folder:</source>
-        <translation>Types de fichiers du dossier courant&#xa0;:</translation>
+        <translation>Types du dossier courant&#xa0;:</translation>
     </message>
     <message>
         <source>Select File</source>
@@ -146,7 +146,7 @@
     </message>
     <message>
         <source>File Types In Current Folder</source>
-        <translation>Types de fichiers du dossier courant</translation>
+        <translation>Types du dossier courant</translation>
     </message>
     <message>
         <source>g_folder_path is empty</source>
