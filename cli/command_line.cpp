@@ -172,6 +172,12 @@ void add_options(QCommandLineParser& parser) {
                         "variable OZRA_THREADS, else one per hardware thread."),
          QStringLiteral("N")},
     });
+    // Read by main before the command line (cli/window_start.h); here only in the help, and
+    // refused anywhere else.
+    parser.addOption({QStringLiteral("window"),
+                      QStringLiteral("Open the window instead, with the folder FOLDER in its folder box (a file: its "
+                                     "folder and its name); as the first argument, FOLDER optional. Nothing "
+                                     "remembered is changed.")});
     // Qt's own help option also offers --help-all with options for windows, which mean
     // nothing here.
     parser.addOptions({
@@ -186,6 +192,10 @@ void add_options(QCommandLineParser& parser) {
 // Checks the arguments into a request; on a fault, the one-line message that names it.
 std::optional<request> read_request(const QCommandLineParser& parser, std::string& problem) {
     request r;
+    if (parser.isSet(QStringLiteral("window"))) {
+        problem = "--window comes first, with at most one FOLDER after it";
+        return std::nullopt;
+    }
     r.recursive = parser.isSet(QStringLiteral("recursive"));
     r.crlf = parser.isSet(QStringLiteral("crlf"));
     r.quiet = parser.isSet(QStringLiteral("quiet"));

@@ -1,6 +1,8 @@
 // Fuzz target for the parallel file run: a file of any bytes, cut into ranges and chunks of
 // sizes the input picks, read by worker threads, must give the list and counts that a
-// scan of the whole text gives, the first occurrence of each address in order.
+// scan of the whole text gives, the first occurrence of each address in order. When the
+// input asks for Stop after some chunks, the list and counts are those of a prefix of the
+// addresses of that scan.
 // Built by fuzz/build_ranges.sh.
 #include "core/address_list.h"
 #include "core/module1.h"
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +23,22 @@
 
 namespace {
 
+// Chunks handed out by every thread's reader, for Stop after a number of them.
+std::atomic<int> g_chunks{0};
+
 class quiet_host final : public file_run_host {
 public:
-    explicit quiet_host(std::string folder) : m_folder(std::move(folder)) {}
+    quiet_host(std::string folder, int stop_after) : m_folder(std::move(folder)), m_stop_after(stop_after) {}
     bool sub_folders() override { return false; }
     std::string folder() override { return m_folder; }
     void pump() override {}
-    bool stop_requested() override { return false; }
+    bool stop_requested() override { return m_stop_after > 0 && g_chunks >= m_stop_after; }
     bool abandon_requested() override { return false; }
     void progress(std::int32_t, const std::string&) override {}
 
 private:
     std::string m_folder;
+    int m_stop_after; // 0: never
 };
 
 class null_box final : public list_box {
@@ -51,6 +58,7 @@ public:
         return m_fd >= 0;
     }
     std::optional<std::string_view> next() override {
+        ++g_chunks;
         const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
         if (n < 0) {
             return std::nullopt;
@@ -91,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t range = 1 + data[0] % 64 * (data[0] >= 128 ? 37 : 1);
     const std::size_t chunk = 1 + data[1] % 97;
     const unsigned threads = 2 + data[2] % 4;
+    const int stop_after = data[2] >> 2;
     const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
     const std::string path = folder() + "/input.txt";
@@ -103,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     reset_list();
     null_box box;
-    quiet_host host(folder());
+    g_chunks = 0;
+    quiet_host host(folder(), stop_after);
     file_run_options o;
     o.threads = threads;
     o.range_size = range;
@@ -111,7 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     o.one_reader_for = [](const std::string&) { return false; };
     const file_run_result r = run_file_extraction({"input.txt"}, box, host, o);
 
-    const std::vector<std::string> all = module1::extract_emails(std::string_view(text));
+    std::vector<std::string> all = module1::extract_emails(std::string_view(text));
+    if (r.stopped && r.found >= 0 && static_cast<std::size_t>(r.found) <= all.size()) {
+        all.resize(static_cast<std::size_t>(r.found));
+    }
     std::vector<std::string> first;
     std::unordered_set<std::string> seen;
     for (const std::string& a : all) {
@@ -123,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         first.emplace_back();
     }
     if (r.found != static_cast<std::int32_t>(all.size()) || g_emails != first) {
-        std::fprintf(stderr, "range %lld chunk %zu threads %u: found %d of %zu\n", static_cast<long long>(range), chunk,
-                     threads, r.found, all.size());
+        std::fprintf(stderr, "range %lld chunk %zu threads %u stop after %d: found %d of %zu\n",
+                     static_cast<long long>(range), chunk, threads, stop_after, r.found, all.size());
         std::abort();
     }
     return 0;

@@ -10,7 +10,7 @@
 class text_sink {
 public:
     virtual ~text_sink() = default;
-    // Takes the next piece; false when the reading is to end now (the program is ending).
+    // Takes the next piece; false when the reading is to end now (Stop, or the program ending).
     // An empty piece holds no text: a reader that works long without any (a PDF page that
     // takes its time) sends one now and then, so that the run can answer the window.
     virtual bool text(std::string_view piece) = 0;

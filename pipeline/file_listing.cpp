@@ -19,13 +19,17 @@ void list_matched_files(const std::string& start_dir, std::string_view pattern, 
 // tree thousands of levels deep cannot overflow the call stack. Sub-folders are pushed
 // in reverse so that they are taken in listing order, each subtree whole before the next.
 bool walk_matched_files(const std::string& start_dir, std::string_view pattern, std::vector<std::string>& out,
-                        const std::function<bool()>& on_file) {
+                        const std::function<bool()>& on_file, const std::function<bool()>& on_folder) {
     std::vector<std::string> pending{start_dir};
     folder_entries entries;
     while (!pending.empty()) {
         const std::string folder = std::move(pending.back());
         pending.pop_back();
-        list_folder(folder, pattern, entries);
+        // A tree of empty folders has no file to answer on: without this the walk of it
+        // would hold the window for as long as it lasts.
+        if (list_folder(folder, pattern, entries) && on_folder && !on_folder()) {
+            return false;
+        }
         for (const std::string& name : entries.files) {
             if (!on_file()) {
                 return false;

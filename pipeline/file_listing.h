@@ -21,9 +21,10 @@ void list_matched_files(const std::string& start_dir, std::string_view pattern, 
 
 // Appends the matching files of the tree below start_dir, depth-first: a folder's files
 // before those of its sub-folders, sub-folders in listing order. on_file runs before each
-// file is stored; when it answers false the walk ends at once and this returns false.
+// file is stored, on_folder (when given) after each folder is read; when either answers
+// false the walk ends at once and this returns false.
 bool walk_matched_files(const std::string& start_dir, std::string_view pattern, std::vector<std::string>& out,
-                        const std::function<bool()>& on_file);
+                        const std::function<bool()>& on_file, const std::function<bool()>& on_folder = {});
 
 // The flat listing: resets g_matched_files, fills it as list_matched_files does and returns a copy.
 // A public entry point that fills the global list; the file run calls list_matched_files.

@@ -113,7 +113,7 @@ public:
 private:
     run_clock::time_point now() const { return m_options.clock ? m_options.clock() : run_clock::now(); }
 
-    // Esc ends the run between files; the program ending ends it at the next pump.
+    // Esc ends the run at the next chunk; the program ending ends it at the next pump.
     bool stopping() { return m_host.stop_requested() || m_host.abandon_requested(); }
 
     // paths becomes slot 0 "" and the entry's paths from index 1; false when the user
@@ -138,20 +138,26 @@ private:
             return true;
         }
         merge();
-        // The files stored since the walk last called are measured here, so the stat of
-        // every path falls in the walk's own rhythm of pumps.
-        const bool walked = walk_matched_files(folder, entry, paths, [this, &paths] {
-            measure(paths);
-            m_host.pump();
-            m_last_pump = now();
-            return !stopping();
-        });
+        const bool walked = walk_matched_files(
+            folder, entry, paths, [this, &paths] { return walk_pump(paths); },
+            [this, &paths] { return now() - m_last_pump < m_options.pump_interval ? !stopping() : walk_pump(paths); });
         if (!walked) {
             return false;
         }
         measure(paths);
         m_entry.listing = false;
         return true;
+    }
+
+    // The walk lets the window answer before each file it stores, and after each folder it
+    // reads once a pump is due, so that a tree of empty folders holds the window no longer
+    // than the reading of a file does. The files stored since the last pump are measured
+    // here, so the stat of every path falls in the walk's own rhythm of pumps.
+    bool walk_pump(const std::vector<std::string>& paths) {
+        measure(paths);
+        m_host.pump();
+        m_last_pump = now();
+        return !stopping();
     }
 
     // A new entry: nothing listed or read of it yet. A walk tells that it is listing at once,
@@ -334,38 +340,34 @@ private:
     // are handed out ahead of the merge, and their addresses are merged strictly in the
     // order of the listing, so the list and counts are those of read_paths on one thread.
     bool read_paths_parallel(const std::vector<std::string>& paths) {
+        if (stopping()) {
+            return false;
+        }
         report_detail();
         scan_pool& workers = pool();
-        // Enough ahead that no thread waits for work, few enough that the jobs not started
-        // hold little.
-        const std::size_t ahead = std::size_t{m_threads} * 4 + 16;
         std::deque<pending_file> files;
         std::size_t next = 1;
+        // Once Stop is asked the workers are cancelled, and the merge goes on taking what they
+        // had read while the text it takes in stays contiguous: up to the first job the cancel
+        // cut short or kept from starting. The list is then that of a prefix of the run's text.
+        bool stopped = false;
         for (;;) {
-            while (workers.pending() < ahead) {
-                if (!files.empty() && files.back().next_range >= 0) {
-                    submit_range(paths, files.back());
-                } else if (next < paths.size()) {
-                    submit(paths, next++, files);
-                } else {
-                    break;
-                }
-            }
+            hand_out(paths, files, next);
             if (files.empty()) {
                 break;
+            }
+            if (!stopped && m_host.stop_requested()) {
+                workers.cancel();
+                stopped = true;
             }
             pending_file& f = files.front();
             const std::string& path = paths[f.index];
             if (!f.started) {
-                if (stopping()) {
+                if (m_host.abandon_requested()) {
                     workers.cancel();
                     return false;
                 }
-                f.started = true;
-                m_file_share = m_shares[f.index];
-                m_counting.bytes = 0;
-                m_file_start = m_batch.size();
-                m_file_start_repeats = m_repeats;
+                start_file(f);
             }
             if (f.jobs == 0) {
                 // Read (or skipped as unreadable) counts; read before in the run, or no
@@ -381,24 +383,8 @@ private:
                 }
                 continue;
             }
-            scan_part part;
-            job_end end = job_end::read;
-            switch (workers.take(part, end, wait_time())) {
-            case scan_pool::taken::part:
-                m_counting.bytes += part.bytes;
-                if (!f.dropped) {
-                    take_in(part);
-                    if (m_batch.size() >= k_merge_batch) {
-                        merge();
-                    }
-                }
-                workers.recycle(std::move(part.found));
-                break;
-            case scan_pool::taken::end:
-                job_ended(f, path, end);
-                break;
-            case scan_pool::taken::nothing:
-                break;
+            if (!take_from(workers, f, path)) {
+                return false;
             }
             if (tick(path) && m_host.abandon_requested()) {
                 drop_file();
@@ -407,6 +393,58 @@ private:
             }
         }
         return !stopping();
+    }
+
+    // Hands the workers files and ranges of files until they have enough ahead that no thread
+    // waits for work, few enough that the jobs not started hold little.
+    void hand_out(const std::vector<std::string>& paths, std::deque<pending_file>& files, std::size_t& next) {
+        const std::size_t ahead = std::size_t{m_threads} * 4 + 16;
+        while (m_pool->pending() < ahead) {
+            if (!files.empty() && files.back().next_range >= 0) {
+                submit_range(paths, files.back());
+            } else if (next < paths.size()) {
+                submit(paths, next++, files);
+            } else {
+                break;
+            }
+        }
+    }
+
+    // The merge reaches f: what it takes in from here is f's.
+    void start_file(pending_file& f) {
+        f.started = true;
+        m_file_share = m_shares[f.index];
+        m_counting.bytes = 0;
+        m_file_start = m_batch.size();
+        m_file_start_repeats = m_repeats;
+    }
+
+    // Takes f's next part into the pending batch, or the end of its oldest job; false where a
+    // cancel cut the job short, since nothing after that is contiguous with the text taken in.
+    bool take_from(scan_pool& workers, pending_file& f, const std::string& path) {
+        scan_part part;
+        job_end end = job_end::read;
+        switch (workers.take(part, end, wait_time())) {
+        case scan_pool::taken::part:
+            m_counting.bytes += part.bytes;
+            if (!f.dropped) {
+                take_in(part);
+                if (m_batch.size() >= k_merge_batch) {
+                    merge();
+                }
+            }
+            workers.recycle(std::move(part.found));
+            break;
+        case scan_pool::taken::end:
+            if (end == job_end::cancelled) {
+                return false;
+            }
+            job_ended(f, path, end);
+            break;
+        case scan_pool::taken::nothing:
+            break;
+        }
+        return true;
     }
 
     // Lets the workers know what the list holds now.
@@ -477,7 +515,8 @@ private:
     }
 
     // The text of a document, scanned as it comes, into the pending batch, in the same
-    // rhythm of merges and pumps as a file read as bytes. False when the program is ending.
+    // rhythm of merges and pumps as a file read as bytes. False when the run is to end: on
+    // Stop what of the text came so far stays, when the program is ending the document goes.
     bool read_document(document_reader& reader, const std::string& path) {
         class scanning_sink final : public text_sink {
         public:
@@ -487,7 +526,7 @@ private:
                 if (m_run.m_batch.size() >= k_merge_batch) {
                     m_run.merge();
                 }
-                return !(m_run.tick(m_path) && m_run.m_host.abandon_requested());
+                return !(m_run.tick(m_path) && m_run.m_host.abandon_requested()) && !m_run.m_host.stop_requested();
             }
 
         private:
@@ -506,15 +545,19 @@ private:
         case document_reader::outcome::stopped:
             break;
         }
+        // The address open where the text stopped is left out, its rest unread.
         m_scanner.reset();
-        m_batch.truncate(m_file_start);
+        if (m_host.abandon_requested()) {
+            m_batch.truncate(m_file_start);
+        }
         return false;
     }
 
     // Scans one file into the pending batch. A file that cannot be opened adds nothing.
     // One that fails while read loses what of it is still pending; what a merge took in
     // before the failure (a full batch, or the merge before a pump) stays in the list.
-    // False when the program is ending: the file is dropped at the first pump after.
+    // False when the run is to end: on Stop at once, keeping what of the file was read; when
+    // the program is ending at the first pump after, dropping the file.
     bool read_file(chunk_reader& reader, const std::string& path) {
         // A file still open in the scan is closed through the reader it was opened with.
         m_scan.close();
@@ -541,6 +584,12 @@ private:
             if (tick(path) && m_host.abandon_requested()) {
                 m_scan.close();
                 m_batch.truncate(m_file_start);
+                return false;
+            }
+            if (m_host.stop_requested()) {
+                // The scan ends without the address open at the chunk's edge, whose rest is
+                // unread: the list is then that of a prefix of the text.
+                m_scan.close();
                 return false;
             }
         }

@@ -39,7 +39,8 @@ public:
     virtual std::string folder() = 0;
     // Runs the pending window events.
     virtual void pump() = 0;
-    // True once the user has asked the run to stop (Esc): it ends after the file being read.
+    // True once the user has asked the run to stop (Esc, Stop): it ends at the next chunk,
+    // keeping the addresses of the text read so far, a prefix of the run's text.
     virtual bool stop_requested() = 0;
     // True once the program is ending (the window closing, Exit): the run drops the file
     // being read at the next pump and ends at once, however much of the file is left.
@@ -81,9 +82,10 @@ struct file_run_options {
     // A file larger than this is read by several threads at once, a range each.
     std::int64_t range_size = std::int64_t{2} << 20;
     // True for a path whose storage answers one reader better than many (a rotating disk):
-    // the run reads it on its own thread, one file after the other, as with one thread. Empty for what the kernel says of the device when
-    // threads is 0; a number of threads given outright is taken as it is, since whoever gave
-    // it knows the storage (a virtual disk may call itself rotating, and be none).
+    // the run reads it on its own thread, one file after the other, as with one thread.
+    // Empty for what the kernel says of the device when threads is 0; a number of threads
+    // given outright is taken as it is, since whoever gave it knows the storage (a virtual
+    // disk may call itself rotating, and be none).
     std::function<bool(const std::string&)> one_reader_for;
 };
 

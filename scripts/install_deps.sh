@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libgl-dev libabsl-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     libpoppler-cpp-dev libarchive-dev libgmime-3.0-dev
+    libpsl-dev libidn2-dev publicsuffix
     libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils desktop-file-utils

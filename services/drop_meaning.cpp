@@ -258,6 +258,14 @@ std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls) {
     return out;
 }
 
+dropped_url dropped_path(const std::string& path) {
+    QString text = from_path_bytes(path);
+    if (!path.starts_with('/')) {
+        text = QDir::currentPath() + QLatin1Char('/') + text;
+    }
+    return dropped_urls({QUrl::fromLocalFile(text)}).front();
+}
+
 drop_meaning meaning_of_drop(const QMimeData& mime) {
     // Plain text only in its own format: Qt would also answer with the URLs as text.
     const std::optional<QString> text = mime.hasFormat(k_plain_text) ? std::optional(mime.text()) : std::nullopt;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,10 @@ drop_meaning within_length(drop_meaning meaning, qsizetype max_chars);
 
 // The urls as the file system knows them now: each folder of the dropped files is listed once.
 std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls);
+
+// The path (raw bytes; a relative one is taken from the working folder) as the file system
+// knows it now, named as a dropped URL of it would be.
+dropped_url dropped_path(const std::string& path);
 
 // The meaning of the drop of mime, its URLs looked up in the file system.
 drop_meaning meaning_of_drop(const QMimeData& mime);

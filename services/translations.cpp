@@ -9,7 +9,7 @@
 // Resources of a static library are registered by hand; Q_INIT_RESOURCE cannot stand in a
 // namespace. The .qm files are built into the program (translations/CMakeLists.txt).
 static void init_translation_resources() {
-    Q_INIT_RESOURCE(services_translations);
+    Q_INIT_RESOURCE(services_core_translations);
 }
 
 namespace {

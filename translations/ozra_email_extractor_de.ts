@@ -440,6 +440,10 @@ weitere nette Funktionen; klicken Sie einfach herum, um sie zu finden.</translat
         <source>Progress</source>
         <translation>Fortschritt</translation>
     </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Wird angehalten...</translation>
+    </message>
 </context>
 <context>
     <name>save_list</name>

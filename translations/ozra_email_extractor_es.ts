@@ -440,6 +440,10 @@ por ahí para descubrirlas.</translation>
         <source>Progress</source>
         <translation>Progreso</translation>
     </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Deteniendo...</translation>
+    </message>
 </context>
 <context>
     <name>save_list</name>

@@ -440,6 +440,10 @@ astucieuses&#xa0;; il suffit de cliquer un peu partout pour les découvrir.</tra
         <source>Progress</source>
         <translation>Progression</translation>
     </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Arrêt en cours...</translation>
+    </message>
 </context>
 <context>
     <name>save_list</name>

@@ -63,6 +63,7 @@ private slots:
     void folder_dropped_from_another_program();
     void files_dropped_then_extracted();
     void text_dropped_on_the_list_and_a_refused_drop();
+    void opened_on_a_folder_by_the_desktop();
 
 private:
     // The list box's lines as a screen reader gets them. The box joins lines inside a
@@ -367,6 +368,19 @@ void e2e_desktop::text_dropped_on_the_list_and_a_refused_drop() {
     QCOMPARE(text_of(x, QStringLiteral("Folder path")), QString());
     QCOMPARE(text_of(x, QStringLiteral("Files and file types")), QString());
     QCOMPARE(te_text(x), QStringLiteral("ann@example.com\nbob@example.org\n"));
+}
+
+// A file manager's "Open with" runs the desktop entry's command: the window opens with the
+// folder in its folder box, through the window module, and writes no settings.
+void e2e_desktop::opened_on_a_folder_by_the_desktop() {
+    x_session x;
+    const QString folder = x.home() + QStringLiteral("/mail archive");
+    QVERIFY(QDir().mkpath(folder));
+    REQUIRE(x, x.start_server());
+    REQUIRE(x, x.start_program(k_program, {QStringLiteral("--window"), folder}));
+    QCOMPARE(text_of(x, QStringLiteral("Folder path")), folder);
+    QCOMPARE(te_text(x), QString());
+    QVERIFY(!QFile::exists(x.config_home() + QStringLiteral("/ozra_email_extractor/ozra_email_extractor.conf")));
 }
 
 QTEST_GUILESS_MAIN(e2e_desktop)

@@ -100,11 +100,11 @@ bool x_session::run_tool(const QString& tool, const QStringList& args, int secon
     return true;
 }
 
-bool x_session::start_program(const QString& program) {
+bool x_session::start_program(const QString& program, const QStringList& args) {
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(m_env);
     m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program->start(program, {});
+    m_program->start(program, args);
     if (!m_program->waitForStarted(5000)) {
         m_why = QStringLiteral("the program did not start: ") + m_program->errorString();
         return false;

@@ -23,8 +23,8 @@ public:
 
     // Starts Xvfb; false (with why()) when it cannot.
     bool start_server();
-    // Starts the program with a private HOME and XDG_CONFIG_HOME; false when its window does not appear.
-    bool start_program(const QString& program);
+    // Starts the program with args, a private HOME and XDG_CONFIG_HOME; false when its window does not appear.
+    bool start_program(const QString& program, const QStringList& args = {});
     // Sets an environment variable for the program started next.
     void set_program_env(const QString& name, const QString& value) { m_env.insert(name, value); }
     // Puts text on the X clipboard from another process, which keeps serving it.

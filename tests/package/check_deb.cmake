@@ -2,14 +2,15 @@
 # meet it. Every check runs even after one fails, and the failures are listed together
 # at the end, so that one fault does not hide the others.
 #
-# Expects -DCPACK -DBUILD_DIR -DWORK_DIR -DVERSION -DDPKG_DEB -DGZIP -DAPPSTREAMCLI -DMAN
+# Expects -DCPACK -DBUILD_DIR -DWORK_DIR -DVERSION -DDPKG_DEB -DGZIP -DAPPSTREAMCLI -DMAN, -DMODULE (the
+# window module, relative to the prefix)
 # and -DLINTIAN (which may be empty or NOTFOUND).
 
 cmake_minimum_required(VERSION 3.25)
 
 set(package ozra-email-extractor)
 set(program ozra_email_extractor)
-set(long_options recursive files sort output crlf append-to quiet help version)
+set(long_options recursive files sort output crlf append-to quiet window help version)
 set(short_options r f o q)
 set(icon_sizes 16 32 48 256)
 
@@ -124,6 +125,7 @@ endforeach()
 
 set(expected_files
     usr/bin/${program}
+    usr/${MODULE}
     usr/share/applications/${program}.desktop
     usr/share/icons/hicolor/scalable/apps/${program}.svg
     usr/share/man/man1/${program}.1.gz
@@ -334,6 +336,15 @@ if(EXISTS ${binary})
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
     if(NOT rc STREQUAL "0" OR NOT out STREQUAL "ann@x.org\n")
         fail("${program} -r on a folder with ann@x.org printed \"${out}\" (exit ${rc}); stderr: ${err}")
+    endif()
+
+    # The window comes from the package's module: sent to a display that nobody serves, the
+    # module itself says there is no display, where a module not found would fail sooner.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:65000
+                            XDG_CONFIG_HOME=${WORK_DIR}/config LC_ALL=C.UTF-8 ${binary} --window ${harvest}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+    if(NOT rc STREQUAL "2" OR NOT err MATCHES "^${program}: no display to open the window on")
+        fail("${program} --window did not reach its window module (exit ${rc}): ${out}${err}")
     endif()
 
     # Every option the program offers must be in its manual page.

@@ -50,6 +50,9 @@ public:
         progress_shown.emplace_back(files_read, path);
     }
     void progress_detail(const run_progress& p) override {
+        if (on_detail) {
+            on_detail(p);
+        }
         QByteArray d = p.listing ? "listing " : "";
         d += QByteArray::number(p.files_read) + "/" + QByteArray::number(p.files_listed) + " files " +
              QByteArray::number(p.bytes_read) + "/" + QByteArray::number(p.bytes_listed) + " bytes";
@@ -60,6 +63,7 @@ public:
     std::string tfo;
     std::function<std::string()> next_folder;
     std::function<void()> on_pump;
+    std::function<void(const run_progress&)> on_detail;
     std::function<bool()> stop;
     bool abandon = false;
     int folder_reads = 0;
@@ -168,6 +172,8 @@ private slots:
     void stop_in_the_middle_of_a_file_data();
     void stop_in_the_middle_of_a_file();
     void stop_during_walk_reads_nothing();
+    void walk_of_empty_folders_answers_the_window_data();
+    void walk_of_empty_folders_answers_the_window();
     void progress_shown_at_most_every_interval();
     void progress_detail_of_each_entry_data();
     void progress_detail_of_each_entry();
@@ -523,12 +529,13 @@ void test_file_run::stop_in_the_middle_of_a_file_data() {
     QTest::addColumn<bool>("closing");
     QTest::addColumn<int>("chunks_read");
     QTest::addColumn<strings>("emails");
-    QTest::newRow("Esc finishes the file") << false << 3 << strings{"k1@x.com", "k2@x.com", "k3@x.com", "k4@x.com"};
+    QTest::newRow("Esc keeps what of the file was read") << false << 1 << strings{"k1@x.com"};
     QTest::newRow("closing drops the file at once") << true << 1 << strings{"k1@x.com"};
 }
 
-// A flat run pumps after each chunk too. Esc there ends the run once the file is read
-// whole; the program ending reads no further chunk, and neither reads the next file.
+// A flat run pumps after each chunk too, and merges before each pump. Neither Esc there nor
+// the program ending reads a further chunk or the next file; k2, open at the chunk's edge,
+// is not taken.
 void test_file_run::stop_in_the_middle_of_a_file() {
     QFETCH(bool, closing);
     QFETCH(int, chunks_read);
@@ -575,6 +582,72 @@ void test_file_run::stop_during_walk_reads_nothing() {
     QCOMPARE(host.pumps, 2);
     QCOMPARE(r.found, 0);
     QCOMPARE(g_total, 0);
+}
+
+void test_file_run::walk_of_empty_folders_answers_the_window_data() {
+    QTest::addColumn<int>("side");         // folders side by side below the root
+    QTest::addColumn<int>("depth");        // each of them the top of a chain this deep
+    QTest::addColumn<int>("file_every");   // a matching file in every n-th folder; 0: none
+    QTest::addColumn<int>("stop_at_pump"); // 0: never
+    QTest::newRow("2,000 empty folders side by side") << 2000 << 1 << 0 << 0;
+    QTest::newRow("2,000 empty folders in chains 25 deep") << 80 << 25 << 0 << 0;
+    QTest::newRow("a file in every 500th of 2,000 folders") << 2000 << 1 << 500 << 0;
+    QTest::newRow("Esc at the fifth pump ends the walk there") << 2000 << 1 << 0 << 5;
+}
+
+// Every clock reading is 1 ms after the one before: between the walk's start, each of its
+// pumps and its end, no more than the pump interval (and the readings around a pump) passes.
+void test_file_run::walk_of_empty_folders_answers_the_window() {
+    QFETCH(int, side);
+    QFETCH(int, depth);
+    QFETCH(int, file_every);
+    QFETCH(int, stop_at_pump);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    int folders = 0;
+    int files = 0;
+    for (int i = 0; i < side; ++i) {
+        std::string folder = f;
+        for (int d = 0; d < depth; ++d) {
+            folder += "/d" + std::to_string(i) + "_" + std::to_string(d);
+            make_dir(folder);
+            if (file_every > 0 && ++folders % file_every == 0) {
+                write_file(folder + "/a.txt", "f" + std::to_string(files++) + "@x.com");
+            }
+        }
+    }
+    using std::chrono::milliseconds;
+    constexpr milliseconds interval{10};
+    std::chrono::steady_clock::time_point t;
+    file_run_options options;
+    options.pump_interval = interval;
+    options.progress_interval = milliseconds{1000000};
+    options.clock = [&t] { return t += milliseconds{1}; };
+    fake_host host;
+    host.cs = true;
+    host.tfo = f;
+    host.stop = [&] { return stop_at_pump > 0 && host.pumps >= stop_at_pump; };
+    // When the walk began, each pump, and when the reading began after it.
+    std::vector<std::chrono::steady_clock::time_point> marks;
+    host.on_pump = [&] { marks.push_back(t); };
+    host.on_detail = [&](const run_progress& p) {
+        if (marks.empty() || !p.listing) {
+            marks.push_back(t);
+        }
+    };
+    const file_run_result r = run_file_extraction({"*.txt"}, m_box, host, options);
+    QCOMPARE(r.stopped, stop_at_pump > 0);
+    if (stop_at_pump > 0) {
+        QCOMPARE(host.pumps, stop_at_pump);
+        QCOMPARE(r.found, 0);
+        return;
+    }
+    QCOMPARE(r.found, files);
+    QVERIFY(host.pumps >= side * depth / 12);
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        QVERIFY2(marks[i] - marks[i - 1] <= interval + milliseconds{2},
+                 qPrintable(QStringLiteral("%1 ms without a pump").arg((marks[i] - marks[i - 1]) / milliseconds{1})));
+    }
 }
 
 // The status bar learns the files read so far and the file being read, no more often
@@ -626,15 +699,14 @@ void test_file_run::progress_detail_of_each_entry_data() {
         << strings{"0/1 files 0/17 bytes", "0/1 files 9/17 bytes", "0/1 files 17/17 bytes", "1/1 files 17/17 bytes",
                    "0/0 files 0/0 bytes"}
         << 2;
-    // Pumps 1 and 2 are the walk's; pump 3 comes after the first chunk of a.txt.
-    QTest::newRow("Esc: the reports end with the file being read, which is merged")
-        << true << strings{"*.txt"} << 3 << 0 << 17
-        << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes", "0/2 files 9/24 bytes",
-                   "0/2 files 17/24 bytes", "1/2 files 17/24 bytes"}
-        << 2;
-    // a.txt is measured before the walk's second pump and gone after it.
+    // Pumps 1 to 4 are the walk's, after each folder is read and before each file; pump 5 comes after the
+    // first chunk of a.txt.
+    QTest::newRow("Esc: the reports end in the file being read, what of it was read is merged")
+        << true << strings{"*.txt"} << 5 << 0 << 17
+        << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes", "0/2 files 9/24 bytes"} << 1;
+    // a.txt is stored after the walk's second pump, measured before its third and gone after it.
     QTest::newRow("a file gone after its listing still counts, so the bar ends full")
-        << true << strings{"*.txt"} << 0 << 2 << 17
+        << true << strings{"*.txt"} << 0 << 3 << 17
         << strings{"listing 0/0 files 0/0 bytes", "0/2 files 0/24 bytes", "1/2 files 24/24 bytes",
                    "2/2 files 24/24 bytes"}
         << 1;

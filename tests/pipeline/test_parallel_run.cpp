@@ -6,6 +6,7 @@
 #include "core/module1.h"
 #include "fs/file_reader.h"
 #include "fs/storage_kind.h"
+#include "pipeline/document_reader.h"
 #include "pipeline/file_run.h"
 #include "tests/support/fake_list_box.h"
 #include "tests/support/temp_tree.h"
@@ -16,7 +17,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,7 +42,7 @@ public:
             on_pump();
         }
     }
-    bool stop_requested() override { return stop; }
+    bool stop_requested() override { return stop || (stop_when && stop_when()); }
     bool abandon_requested() override { return abandon; }
     void progress(std::int32_t files_read, const std::string&) override {
         last_files_read = files_read;
@@ -55,6 +58,7 @@ public:
     std::int32_t last_files_read = 0;
     bool reading = false; // the run has shown progress in reading files
     std::function<void()> on_pump;
+    std::function<bool()> stop_when; // besides stop
     strings skipped_paths;
 };
 
@@ -171,8 +175,8 @@ std::string make_tree(const QTemporaryDir& dir, std::uint32_t seed, const tree_s
         }
         name += kinds[rng() % 4];
         // Sizes from nothing up, most small, some near the largest.
-        const std::size_t size = rng() % 5 == 0 ? shape.max_size - rng() % (shape.max_size / 4 + 1)
-                                                : rng() % (shape.max_size / 8 + 2);
+        const std::size_t size =
+            rng() % 5 == 0 ? shape.max_size - rng() % (shape.max_size / 4 + 1) : rng() % (shape.max_size / 8 + 2);
         write_file(root + name, random_text(rng, size, pool));
     }
     return root;
@@ -232,6 +236,168 @@ private:
     bool m_open = false;
 };
 
+// A press of Stop and what the readers did around it. The host answers that Stop was asked
+// once due says so; the readers of every thread count the chunks they hand out after that.
+// With workers, a chunk asked for past hold_from waits until the run reads its clock after
+// the press, which it does only once it has told the workers to stop: each worker then hands
+// out at most the one chunk it was asking for, however the threads are scheduled.
+struct stop_press {
+    std::function<bool()> due;
+    // From this chunk on a chunk asked for waits for the press, so that the workers cannot
+    // read the whole text before the run has answered; -1 for never (one thread).
+    int hold_from = -1;
+    std::atomic<int> chunks{0}; // asked for in all
+    std::atomic<bool> pressed{false};
+    int chunks_at_press = -1;
+    std::atomic<int> after{0}; // handed out after the press
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+    bool held_too_long = false;
+
+    bool answer() {
+        if (!pressed && due()) {
+            chunks_at_press = chunks;
+            pressed = true;
+        }
+        return pressed;
+    }
+    void chunk_asked() {
+        const int k = ++chunks;
+        if (hold_from >= 0 && k > hold_from) {
+            std::unique_lock lock(mutex);
+            // Only a run that never answers the press, or never reads its clock after it,
+            // keeps a chunk waiting this long; the test then fails instead of hanging.
+            if (!cv.wait_for(lock, std::chrono::seconds(10), [this] { return released; })) {
+                held_too_long = true;
+                released = true;
+            }
+        }
+        if (pressed) {
+            ++after;
+        }
+    }
+    void clock_read() {
+        if (pressed) {
+            {
+                const std::lock_guard lock(mutex);
+                released = true;
+            }
+            cv.notify_all();
+        }
+    }
+};
+
+// POSIX reads of a fixed chunk, each one counted by press.
+class pressed_reader final : public chunk_reader {
+public:
+    pressed_reader(stop_press& press, std::size_t chunk) : m_press(press), m_buffer(chunk) {}
+    ~pressed_reader() override { close(); }
+    bool open(const std::string& path) override {
+        close();
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return m_fd >= 0;
+    }
+    std::optional<std::string_view> next() override { return next_at_most(m_buffer.size()); }
+    std::optional<std::string_view> next_at_most(std::size_t bytes) override {
+        m_press.chunk_asked();
+        const ssize_t n = ::read(m_fd, m_buffer.data(), std::min(bytes, m_buffer.size()));
+        if (n < 0) {
+            return std::nullopt;
+        }
+        return std::string_view(m_buffer.data(), static_cast<std::size_t>(n));
+    }
+    bool seek(std::int64_t offset) override { return m_fd >= 0 && ::lseek(m_fd, offset, SEEK_SET) == offset; }
+    void close() noexcept override {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    stop_press& m_press;
+    std::vector<char> m_buffer;
+    int m_fd = -1;
+};
+
+// A document whose text is its bytes, handed to the sink a chunk at a time.
+class pressed_document final : public document_reader {
+public:
+    pressed_document(stop_press& press, std::size_t chunk) : m_reader(press, chunk) {}
+    outcome read(const std::string& path, text_sink& sink) override {
+        if (!m_reader.open(path)) {
+            return outcome::unreadable;
+        }
+        for (;;) {
+            const std::optional<std::string_view> piece = m_reader.next();
+            if (!piece || piece->empty()) {
+                m_reader.close();
+                return outcome::read;
+            }
+            if (!sink.text(*piece)) {
+                m_reader.close();
+                return outcome::stopped;
+            }
+        }
+    }
+
+private:
+    pressed_reader m_reader;
+};
+
+bool separates(char c) {
+    return c != '@' && !module1::is_email_char(c);
+}
+
+// The length of the prefix of text, ending just past a separator or at the text's end, whose
+// scan is list; -1 when none is. A prefix that ends so holds only whole addresses, and their
+// count only grows with its length.
+std::int64_t prefix_scanned(const std::string& text, const strings& list) {
+    std::vector<std::size_t> ends{0};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (separates(text[i])) {
+            ends.push_back(i + 1);
+        }
+    }
+    ends.push_back(text.size());
+    const auto scan = [&text](std::size_t n) { return module1::extract_emails(std::string_view(text).substr(0, n)); };
+    std::size_t lo = 0;
+    std::size_t hi = ends.size() - 1;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (scan(ends[mid]).size() < list.size()) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return scan(ends[lo]) == list ? static_cast<std::int64_t>(ends[lo]) : -1;
+}
+
+// The prefix of text up to its last separator within the first n bytes, past it.
+std::size_t settled_end(const std::string& text, std::size_t n) {
+    n = std::min(n, text.size());
+    while (n > 0 && !separates(text[n - 1])) {
+        --n;
+    }
+    return n;
+}
+
+// About 1.5 MB of addresses, each once, cut by separators of every width, so that the edges
+// of chunks and ranges fall inside addresses, on their "@" and between them.
+std::string unique_addresses_text() {
+    static constexpr std::string_view separators[] = {" ", "\r\n", ", ", "<", "> ", ";\t", "\xe9", "   "};
+    std::string t;
+    for (int i = 0; t.size() < 1500000; ++i) {
+        t += "user.";
+        t += std::to_string(i);
+        t += i % 3 == 0 ? "@mail.example.org" : "@h" + std::to_string(i % 97) + ".com";
+        t += separators[static_cast<std::size_t>(i) % std::size(separators)];
+    }
+    return t;
+}
+
 file_run_options one_thread() {
     file_run_options o;
     o.threads = 1;
@@ -251,23 +417,23 @@ private slots:
     void one_reader_for_a_rotating_disk();
     void threads_given_outright_read_a_rotating_disk_in_parallel();
     void new_mid_run_with_repeats_in_flight();
+    void stop_inside_a_large_file_data();
+    void stop_inside_a_large_file();
 };
 
 void test_parallel_run::matches_one_thread_data() {
     QTest::addColumn<std::uint32_t>("seed");
     QTest::addColumn<int>("files");
     QTest::addColumn<int>("max_size");
-    QTest::addColumn<int>("chunk");   // 0: the program's own reader
+    QTest::addColumn<int>("chunk"); // 0: the program's own reader
     QTest::addColumn<int>("range");
     QTest::addColumn<unsigned>("threads");
     QTest::addColumn<bool>("faults");
 
     QTest::newRow("byte chunks, byte ranges") << 1U << 40 << 600 << 1 << 1 << 4U << false;
     QTest::newRow("odd chunks, ranges of 7") << 2U << 60 << 3000 << 3 << 7 << 3U << false;
-    QTest::newRow("chunks and ranges that do not divide")
-        << 3U << 50 << 40000 << 1000 << 4093 << 8U << false;
-    QTest::newRow("ranges shorter than a run without separators")
-        << 4U << 30 << 20000 << 64 << 300 << 5U << false;
+    QTest::newRow("chunks and ranges that do not divide") << 3U << 50 << 40000 << 1000 << 4093 << 8U << false;
+    QTest::newRow("ranges shorter than a run without separators") << 4U << 30 << 20000 << 64 << 300 << 5U << false;
     QTest::newRow("files of MiBs, ranges of 256 KiB") << 5U << 12 << 3 << 0 << 256 * 1024 << 6U << false;
     QTest::newRow("locked and broken files") << 6U << 80 << 5000 << 17 << 1000 << 4U << true;
     QTest::newRow("two threads") << 7U << 40 << 9000 << 256 << 512 << 2U << true;
@@ -530,6 +696,94 @@ void test_parallel_run::new_mid_run_with_repeats_in_flight() {
         QCOMPARE(box.text(), copy_text(expected));
         QCOMPARE(r.found, std::int32_t(12 * pool.size()));
     }
+}
+
+void test_parallel_run::stop_inside_a_large_file_data() {
+    QTest::addColumn<unsigned>("threads");
+    QTest::addColumn<int>("chunk");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("document"); // read through a document reader, a piece a chunk
+    QTest::addColumn<int>("at_chunk");  // Stop is due once this many chunks were asked for
+    QTest::addColumn<int>("at_ms");     // with at_chunk -1: due at this time of the run's clock
+
+    QTest::newRow("one thread: Stop after 40 chunks") << 1U << 4093 << 0 << false << 40 << 0;
+    QTest::newRow("one thread: Stop at a time of the clock") << 1U << 4096 << 0 << false << -1 << 150;
+    QTest::newRow("one thread: Stop before the first chunk keeps nothing") << 1U << 4096 << 0 << false << 0 << 0;
+    QTest::newRow("one thread: a document, Stop after 25 pieces") << 1U << 1000 << 0 << true << 25 << 0;
+    QTest::newRow("four threads: Stop after 40 chunks, ranges of 64 KiB") << 4U << 4093 << 65536 << false << 40 << 0;
+    QTest::newRow("eight threads: ranges of one chunk") << 8U << 4096 << 4096 << false << 100 << 0;
+    QTest::newRow("two threads: Stop after the first chunk") << 2U << 4096 << 65536 << false << 1 << 0;
+    QTest::newRow("four threads: a document, Stop after 25 pieces") << 4U << 1000 << 0 << true << 25 << 0;
+    QTest::newRow("four threads: Stop before the first chunk keeps nothing") << 4U << 4096 << 65536 << false << 0 << 0;
+}
+
+// Stop inside the one file of the run: the list is the scan of a prefix of its text, with
+// one thread that of exactly the chunks read before the press, the address open at their
+// end left out; no thread reads more than the chunk it was reading, and the summary counts
+// what was merged.
+void test_parallel_run::stop_inside_a_large_file() {
+    QFETCH(unsigned, threads);
+    QFETCH(int, chunk);
+    QFETCH(int, range);
+    QFETCH(bool, document);
+    QFETCH(int, at_chunk);
+    QFETCH(int, at_ms);
+    QTemporaryDir dir;
+    const std::string root = temp_path(dir);
+    const std::string text = unique_addresses_text();
+    write_file(root + "/big.txt", text);
+    const strings whole = module1::extract_emails(std::string_view(text));
+
+    reset_list();
+    fake_list_box box;
+    host h;
+    h.tfo = root;
+    h.cs = false;
+    stop_press press;
+    std::chrono::steady_clock::time_point t;
+    const std::chrono::steady_clock::time_point start = t;
+    press.due = [&] {
+        return at_chunk >= 0 ? press.chunks >= at_chunk : t - start >= std::chrono::milliseconds(at_ms);
+    };
+    press.hold_from = threads > 1 ? at_chunk : -1;
+    h.stop_when = [&press] { return press.answer(); };
+    file_run_options o;
+    o.threads = threads;
+    o.one_reader_for = [](const std::string&) { return false; };
+    o.clock = [&] {
+        press.clock_read();
+        return t += std::chrono::milliseconds(1);
+    };
+    const auto size = static_cast<std::size_t>(chunk);
+    o.make_reader = [&press, size] { return std::make_unique<pressed_reader>(press, size); };
+    if (document) {
+        o.make_documents = [&press, size] { return std::make_unique<pressed_document>(press, size); };
+    }
+    if (range > 0) {
+        o.range_size = range;
+    }
+    const file_run_result r = run_file_extraction({"*.txt"}, box, h, o);
+
+    QVERIFY(r.stopped);
+    QVERIFY(press.pressed);
+    QVERIFY(!press.held_too_long);
+    const strings list = g_emails == strings{""} ? strings{} : g_emails;
+    QVERIFY2(prefix_scanned(text, list) >= 0, "the list is the scan of no prefix of the text");
+    QVERIFY(list.size() < whole.size());
+    if (threads == 1) {
+        QCOMPARE(press.after.load(), 0);
+        const std::size_t read = static_cast<std::size_t>(press.chunks_at_press) * size;
+        QCOMPARE(list, module1::extract_emails(std::string_view(text).substr(0, settled_end(text, read))));
+    } else {
+        QVERIFY(press.after <= static_cast<int>(threads));
+    }
+    if (at_chunk == 0) {
+        QVERIFY(list.empty());
+    }
+    QCOMPARE(static_cast<std::size_t>(r.found), list.size());
+    QCOMPARE(r.added, r.found);
+    QCOMPARE(g_total, r.found);
+    QCOMPARE(box.text(), list.empty() ? std::string() : copy_text(g_emails));
 }
 
 QTEST_GUILESS_MAIN(test_parallel_run)

@@ -118,6 +118,8 @@ private slots:
     void dropped_names_read_those_files_alone();
     void refused_drop_changes_nothing_and_says_why_data();
     void refused_drop_changes_nothing_and_says_why();
+    void opened_at_a_path_data();
+    void opened_at_a_path();
 
 private:
     QTemporaryDir m_tree;
@@ -498,6 +500,75 @@ void test_drop::refused_drop_changes_nothing_and_says_why() {
     QCOMPARE(w.status(), summary(1, 1, 1));
     QCOMPARE(w.settings.writes(), 0);
     QVERIFY(w.ui.all_answers_used());
+}
+
+void test_drop::opened_at_a_path_data() {
+    QTest::addColumn<QByteArray>("path"); // {root} for the tree's folder
+    QTest::addColumn<QString>("cwd");     // the working folder, below the tree's
+    QTest::addColumn<QString>("tfo");
+    QTest::addColumn<QString>("tf");
+    QTest::addColumn<QString>("why"); // the message shown; "" for none
+    QTest::newRow("a folder") << QByteArray("{root}/work") << ""
+                              << "{root}/work"
+                              << ""
+                              << "";
+    QTest::newRow("a folder with a separator at its end") << QByteArray("{root}/work/") << ""
+                                                          << "{root}/work"
+                                                          << ""
+                                                          << "";
+    QTest::newRow("a folder relative to the working folder") << QByteArray("work/sub") << ""
+                                                             << "{root}/work/sub"
+                                                             << ""
+                                                             << "";
+    QTest::newRow("the working folder as .") << QByteArray(".") << "work"
+                                             << "{root}/work"
+                                             << ""
+                                             << "";
+    QTest::newRow("a file: its folder and its name") << QByteArray("{root}/work/a.txt") << ""
+                                                     << "{root}/work"
+                                                     << "a.txt, "
+                                                     << "";
+    QTest::newRow("a path that is not there") << QByteArray("{root}/gone") << ""
+                                              << ""
+                                              << ""
+                                              << "{root}/gone is neither a file nor a folder.";
+    QTest::newRow("a hidden file") << QByteArray("{root}/work/.hidden.txt") << ""
+                                   << ""
+                                   << ""
+                                   << "Extract From File(s) reads no hidden file, and .hidden.txt is one.";
+}
+
+// What the program does with --window PATH (or a launcher's file) to the window it has just
+// made: the path as a drop of it, and nothing remembered written.
+void test_drop::opened_at_a_path() {
+    QFETCH(QByteArray, path);
+    QFETCH(QString, cwd);
+    QFETCH(QString, tfo);
+    QFETCH(QString, tf);
+    QFETCH(QString, why);
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_root + QLatin1Char('/') + cwd));
+    main_form_fixture w;
+    g_folder_path = QStringLiteral("kept answer");
+    if (!why.isEmpty()) {
+        w.ui.answer_message(message_answer::ok);
+    }
+
+    w.form->open_path(path.replace("{root}", QFile::encodeName(m_root)).toStdString());
+    QCoreApplication::sendPostedEvents(w.form.get(), QEvent::MetaCall);
+    QVERIFY(QDir::setCurrent(home));
+    QCOMPARE(w.child<QLineEdit>("tfo")->text(), QString(tfo).replace(QStringLiteral("{root}"), m_root));
+    QCOMPARE(w.child<QLineEdit>("tf")->text(), tf);
+    if (why.isEmpty()) {
+        QVERIFY(w.ui.messages().empty());
+    } else {
+        QCOMPARE(w.ui.messages().size(), std::size_t{1});
+        QCOMPARE(w.ui.messages()[0].text, QString(why).replace(QStringLiteral("{root}"), m_root));
+    }
+    QVERIFY(w.ui.all_answers_used());
+    QCOMPARE(w.settings.writes(), 0);
+    QCOMPARE(g_folder_path, QStringLiteral("kept answer"));
+    QCOMPARE(w.te(), QString());
 }
 
 QTEST_MAIN(test_drop)

@@ -156,6 +156,12 @@ void test_main_form_file_run::stop_in_the_middle_of_a_run() {
         } else {
             w.child<QAction>("mexit")->trigger();
         }
+        if (only_stops) {
+            // The press shows before the run has ended, under the button's own name.
+            QVERIFY(!stop->isEnabled());
+            QCOMPARE(stop->text(), QStringLiteral("Stopping..."));
+            QCOMPARE(stop->accessibleName(), QStringLiteral("Stop"));
+        }
     };
 
     w.click_cex();

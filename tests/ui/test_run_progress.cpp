@@ -1,4 +1,5 @@
 #include "core/address_list.h"
+#include "core/module1.h"
 #include "pipeline/file_run.h"
 #include "tests/support/main_form_fixture.h"
 #include "tests/support/temp_tree.h"
@@ -8,8 +9,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,8 @@ private slots:
     void status_bar_as_before_after_a_run();
     void stop_from_the_keyboard_data();
     void stop_from_the_keyboard();
+    void stop_inside_a_file_data();
+    void stop_inside_a_file();
 };
 
 void test_run_progress::bar_shows_data() {
@@ -117,9 +120,12 @@ void test_run_progress::bar_follows_a_run_data() {
         << false
         << QStringList{R"(1048576 of 1048676, "0 of 1 files")", R"(1048676 of 1048676, "0 of 1 files")",
                        R"(1048676 of 1048676, "1 of 1 files")"};
+    // The walk pumps after reading each of its two folders and before each of its two files.
     QTest::newRow("walk: busy while it lists, then the totals of the tree")
         << true
         << QStringList{"busy",
+                       "busy",
+                       "busy",
                        "busy",
                        R"(1048576 of 1048976, "0 of 2 files")",
                        R"(1048676 of 1048976, "0 of 2 files")",
@@ -177,7 +183,8 @@ void test_run_progress::bar_follows_workers() {
     const std::string f = temp_path(tmp);
     make_dir(f + "/s");
     for (int i = 0; i < 6; ++i) {
-        write_file(f + "/a" + std::to_string(i) + ".txt", std::string(3 << 20, ' ') + "a" + std::to_string(i) + "@x.com ");
+        write_file(f + "/a" + std::to_string(i) + ".txt",
+                   std::string(3 << 20, ' ') + "a" + std::to_string(i) + "@x.com ");
     }
     write_file(f + "/s/b.txt", std::string(293, ' ') + "b@x.com");
     stepped_window w;
@@ -302,6 +309,60 @@ void test_run_progress::stop_from_the_keyboard() {
     QVERIFY(!cex->isDown());
     QCOMPARE(w.pump.calls(), 2);
     QCOMPARE(w.status(), status);
+}
+
+void test_run_progress::stop_inside_a_file_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Stop clicked") << QStringLiteral("click");
+    QTest::newRow("Space on Stop") << QStringLiteral("space");
+    QTest::newRow("Esc in the list") << QStringLiteral("esc");
+}
+
+// A file of three chunks with an address every 100,000 bytes; the press comes at the pump
+// after the first chunk. Stop shows it at once, greyed with its name kept, and the run ends
+// there with the addresses of that chunk, the focus back where it was.
+void test_run_progress::stop_inside_a_file() {
+    QFETCH(QString, how);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    std::string text(3 << 20, ' ');
+    for (std::size_t i = 0; i * 100000 + 20 < text.size(); ++i) {
+        const std::string a = "a" + std::to_string(i) + "@x.com";
+        text.replace(i * 100000 + 1, a.size(), a);
+    }
+    write_file(f + "/a.txt", text);
+    const int first_chunk = static_cast<int>(module1::extract_emails(std::string_view(text).substr(0, 1 << 20)).size());
+    stepped_window w;
+    QVERIFY(w.show_active());
+    w.set_sources(f, QStringLiteral("*.txt, "), false);
+    auto* cex = w.child<QPushButton>("cex");
+    w.pump.on_pump = [&](int call) {
+        auto* stop = w.child<QPushButton>("run_stop");
+        if (call != 1) {
+            QVERIFY(!stop->isEnabled());
+            return;
+        }
+        QVERIFY(stop->isEnabled());
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(stop, Qt::LeftButton);
+        } else if (how == QLatin1String("space")) {
+            stop->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(stop, Qt::Key_Space);
+        } else {
+            w.child<QPlainTextEdit>("te")->setFocus();
+            QTest::keyClick(w.child<QPlainTextEdit>("te"), Qt::Key_Escape);
+        }
+        QVERIFY(!stop->isEnabled());
+        QCOMPARE(stop->text(), QStringLiteral("Stopping..."));
+        QCOMPARE(stop->accessibleName(), QStringLiteral("Stop"));
+        QVERIFY(QApplication::focusWidget() != stop);
+    };
+
+    w.click_cex();
+    QCOMPARE(w.pump.calls(), 1);
+    QCOMPARE(w.status(), summary(first_chunk, first_chunk, first_chunk));
+    QCOMPARE(QApplication::focusWidget(),
+             how == QLatin1String("esc") ? static_cast<QWidget*>(w.child<QPlainTextEdit>("te")) : cex);
 }
 
 QTEST_MAIN(test_run_progress)

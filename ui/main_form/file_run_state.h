@@ -17,7 +17,7 @@ public:
     // The run has returned: true when the window is to close now, as the user asked during it.
     bool end() noexcept;
 
-    // Esc: a run in progress ends after the file being read.
+    // Esc or Stop: a run in progress ends at its next chunk, keeping what it read so far.
     void ask_stop() noexcept;
     // Closing the window: true when it may close now. During a run, the run is dropped at its
     // next pump and the window closes once it has returned (see end).

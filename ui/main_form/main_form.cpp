@@ -3,6 +3,7 @@
 #include "controls/key_filter.h"
 #include "core/address_list.h"
 #include "ui/main_form/main_form_icons.h"
+#include "ui/main_form/run_progress_view.h"
 #include "ui/main_form/save_list.h"
 #include "ui/main_form/te_edit.h"
 
@@ -348,7 +349,12 @@ bool main_form::form_key_down(QObject* watched, const QKeyEvent& key) {
         ce_click();
     }
     if (key.key() == Qt::Key_Escape) {
-        m_run.ask_stop();
+        // During a run Esc is a press of Stop, which shows it; with none it asks nothing.
+        if (m_progress != nullptr) {
+            m_progress->press();
+        } else {
+            m_run.ask_stop();
+        }
     }
     return false;
 }

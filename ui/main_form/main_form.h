@@ -35,6 +35,7 @@ class clipboard;
 struct drop_meaning;
 class event_pump;
 class modal_ui;
+class run_progress_view;
 class settings_store;
 
 // What the main window talks to outside itself; tests hand in fakes.
@@ -79,6 +80,10 @@ public:
     // A public entry point of the window (its tests call it); the file run walks through
     // walk_matched_files.
     void get_matched_files_r(const std::string& start_dir, const std::string& pattern);
+    // Opens the window at path (raw bytes, as a launcher or --window gives it) as a drop of it
+    // would: a folder into the folder box, a file into both source fields, anything else told
+    // in a message. Nothing remembered changes.
+    void open_path(const std::string& path);
     // True when one entry of the file-selection text a (split at every ", ") equals b.
     // A public entry point of the window; the program asks selection_found (services/source_fields.h).
     bool found(const QString& a, const QString& b) const;
@@ -181,6 +186,7 @@ private:
     QAction* m_ma = nullptr;
 
     te_list_box m_te_box;
-    main_layout m_layout = design_layout(); // twips; a step that cannot apply keeps these
-    file_run_state m_run;                   // the file run, and what Esc, closing and Exit asked of it
+    main_layout m_layout = design_layout();  // twips; a step that cannot apply keeps these
+    file_run_state m_run;                    // the file run, and what Esc, closing and Exit asked of it
+    run_progress_view* m_progress = nullptr; // the run's bar and Stop, while a file run lasts
 };

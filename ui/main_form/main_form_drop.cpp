@@ -61,6 +61,10 @@ void main_form::dropEvent(QDropEvent* event) {
     apply_drop(meaning);
 }
 
+void main_form::open_path(const std::string& path) {
+    apply_drop(meaning_of_drop({dropped_path(path)}, std::nullopt));
+}
+
 void main_form::apply_drop(const drop_meaning& meaning) {
     switch (meaning.what) {
     case drop_meaning::kind::nothing:

@@ -73,6 +73,7 @@ void main_form::cex_click() {
         // Stop is Esc by another way: it asks nothing of a run that has ended, and it is gone
         // before the summary, so no press of it can land after the run.
         run_progress_view view(*m_sb, [this] { m_run.ask_stop(); });
+        m_progress = &view;
         window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, m_run, view);
         file_run_options options;
         options.threads = run_threads_from_environment();
@@ -81,6 +82,7 @@ void main_form::cex_click() {
         }
         options.clock = m_services.run_clock;
         r = run_file_extraction(*entries, m_te_box, host, options);
+        m_progress = nullptr;
     }
     const bool close_now = m_run.end();
 

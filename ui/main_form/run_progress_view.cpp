@@ -22,7 +22,7 @@ template <typename Count> QString files_of(Count read, Count listed) {
 } // namespace
 
 run_progress_view::run_progress_view(QStatusBar& sb, std::function<void()> stop)
-    : m_sb(sb), m_focus_before(sb.window()->focusWidget()), m_bar(new QProgressBar(&sb)),
+    : m_on_stop(std::move(stop)), m_sb(sb), m_focus_before(sb.window()->focusWidget()), m_bar(new QProgressBar(&sb)),
       m_stop(new QPushButton(QCoreApplication::translate("run_progress_view", "Stop"), &sb)) {
     m_bar->setObjectName(QStringLiteral("run_progress"));
     m_bar->setAccessibleName(QCoreApplication::translate("run_progress_view", "Progress"));
@@ -37,7 +37,7 @@ run_progress_view::run_progress_view(QStatusBar& sb, std::function<void()> stop)
     m_stop->setAccessibleName(QCoreApplication::translate("run_progress_view", "Stop"));
     // As the window's other buttons: Enter in the window is never a click of Stop.
     m_stop->setAutoDefault(false);
-    QObject::connect(m_stop, &QPushButton::clicked, m_stop, std::move(stop));
+    QObject::connect(m_stop, &QPushButton::clicked, m_stop, [this] { press(); });
     // Permanent: a message of the status bar hides its normal widgets, and the progress text
     // is such a message.
     m_sb.addPermanentWidget(m_bar);
@@ -74,4 +74,18 @@ void run_progress_view::show(const run_progress& p) {
     m_bar->setValue(has_bytes ? scaled(std::min(p.bytes_read, p.bytes_listed))
                               : (p.files_read >= p.files_listed ? 1 : 0));
     m_bar->setFormat(files_of(p.files_read, p.files_listed));
+}
+
+void run_progress_view::press() {
+    if (!m_stop->isEnabled()) {
+        return;
+    }
+    // A disabled button hands its focus to the next in the chain; the focus goes back where
+    // it was before the run instead, as it would when the button goes with the run.
+    if (m_stop->hasFocus() && m_focus_before) {
+        m_focus_before->setFocus(Qt::OtherFocusReason);
+    }
+    m_stop->setEnabled(false);
+    m_stop->setText(QCoreApplication::translate("run_progress_view", "Stopping..."));
+    m_on_stop();
 }

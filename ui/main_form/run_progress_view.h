@@ -18,7 +18,7 @@ struct run_progress;
 // "N of M files" for the same entry; while a walk of sub-folders is still listing, it is busy.
 class run_progress_view {
 public:
-    // stop runs at each click of Stop, however it was pressed.
+    // stop runs at the first press of Stop (see press).
     run_progress_view(QStatusBar& sb, std::function<void()> stop);
     // Removes both; a focus on Stop goes back to where it was when the run began.
     ~run_progress_view();
@@ -26,8 +26,13 @@ public:
     run_progress_view& operator=(const run_progress_view&) = delete;
 
     void show(const run_progress& p);
+    // A press of Stop, by a click however made or by Esc: the button shows at once that it was
+    // taken (greyed, "Stopping..."), since the run may take a moment to end; later presses do
+    // nothing more.
+    void press();
 
 private:
+    std::function<void()> m_on_stop;
     QStatusBar& m_sb;
     QPointer<QWidget> m_focus_before;
     QProgressBar* m_bar;
