@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 #include "cli/no_display.h"
 #include "cli/window_start.h"
+#include "services/translations.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +18,8 @@ int main(int argc, char* argv[]) {
     // The command line harvests without a window: no GUI application object, so it needs no
     // display and runs over SSH, in scripts and in a loop.
     if (!start.window) {
-        const QCoreApplication app(argc, argv);
+        QCoreApplication app(argc, argv);
+        install_translations(app);
         QCoreApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));
         QCoreApplication::setApplicationVersion(QStringLiteral(OZRA_VERSION));
         return run_command_line(arguments, stdout, stderr);

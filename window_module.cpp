@@ -5,6 +5,7 @@
 #include "services/qt_event_pump.h"
 #include "services/save_dialog.h"
 #include "services/settings_store.h"
+#include "services/translations.h"
 #include "ui/main_form/main_form.h"
 #include "ui/main_form/main_form_icons.h"
 
@@ -23,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) int ozra_run_window(int argc, 
         const window_start_guard guard;
         app = std::make_unique<QApplication>(argc, argv);
     }
+    install_translations(*app);
     // The working folder is read before anything could change it.
     const save_folders folders = save_folders_now();
     QApplication::setApplicationName(QStringLiteral("ozra_email_extractor"));

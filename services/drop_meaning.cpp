@@ -5,6 +5,7 @@
 #include "services/source_fields.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -26,8 +27,15 @@ drop_meaning refused(const QString& why) {
     return m;
 }
 
-QString counted(qsizetype n, const QString& thing) {
-    return QStringLiteral("%1 %2%3").arg(n).arg(thing, n == 1 ? QString() : QStringLiteral("s"));
+// The context under which the translations file the messages of this file.
+struct texts {
+    Q_DECLARE_TR_FUNCTIONS(drop_meaning)
+};
+
+// English says one and many with two messages; each also carries every plural form of a
+// translation, so that the language's own rule picks among them whichever message n chose.
+QString counted(qsizetype n, const char* one, const char* many) {
+    return texts::tr(n == 1 ? one : many, nullptr, static_cast<int>(n));
 }
 
 // A file URL names a file of this computer when it names no host, or this one: some file
@@ -63,25 +71,23 @@ std::pair<QString, QString> split_path(const QString& path) {
 // so they need no rule here.
 QString why_not_itself(const QString& name, const QString& also_read) {
     if (name.startsWith(u'.')) {
-        return QStringLiteral("Extract From File(s) reads no hidden file, and %1 is one.").arg(name);
+        return texts::tr("Extract From File(s) reads no hidden file, and %1 is one.").arg(name);
     }
     for (const QChar c : name) {
         if (c == u'*') {
-            return QStringLiteral("Extract From File(s) reads * in a name as any characters, and %1 holds one.")
-                .arg(name);
+            return texts::tr("Extract From File(s) reads * in a name as any characters, and %1 holds one.").arg(name);
         }
         if (c == u'?') {
-            return QStringLiteral("Extract From File(s) reads ? in a name as any one character, and %1 holds one.")
+            return texts::tr("Extract From File(s) reads ? in a name as any one character, and %1 holds one.")
                 .arg(name);
         }
     }
     if (name.contains(QStringLiteral(", "))) {
-        return QStringLiteral(
-                   "Extract From File(s) reads \", \" in a name as a break between two names, and %1 holds one.")
+        return texts::tr("Extract From File(s) reads \", \" in a name as a break between two names, and %1 holds one.")
             .arg(name);
     }
     if (!also_read.isEmpty()) {
-        return QStringLiteral("Extract From File(s) reads capitals and small letters alike, so %1 would also read %2.")
+        return texts::tr("Extract From File(s) reads capitals and small letters alike, so %1 would also read %2.")
             .arg(name, also_read);
     }
     return QString();
@@ -101,8 +107,8 @@ drop_meaning files_meaning(const std::vector<dropped_url>& files) {
         names.append(name);
     }
     if (parents.size() > 1) {
-        return refused(QStringLiteral("Files from one folder at a time: the dropped files come from %1 folders.")
-                           .arg(parents.size()));
+        return refused(
+            texts::tr("Files from one folder at a time: the dropped files come from %1 folders.").arg(parents.size()));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (const QString why = why_not_itself(names[static_cast<qsizetype>(i)], files[i].also_read); !why.isEmpty()) {
@@ -184,9 +190,9 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
         switch (u.what) {
         case dropped_url::kind::not_local:
             return refused(
-                QStringLiteral("Only files and folders of this computer can be dropped, and %1 is none.").arg(u.path));
+                texts::tr("Only files and folders of this computer can be dropped, and %1 is none.").arg(u.path));
         case dropped_url::kind::other:
-            return refused(QStringLiteral("%1 is neither a file nor a folder.").arg(u.path));
+            return refused(texts::tr("%1 is neither a file nor a folder.").arg(u.path));
         case dropped_url::kind::folder:
             // The same folder twice is still one folder.
             if (const QString folder = QDir::cleanPath(u.path); !folders.contains(folder)) {
@@ -199,12 +205,15 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
         }
     }
     if (!folders.isEmpty() && !files.empty()) {
-        return refused(QStringLiteral("A folder or the files of one folder, not both: the drop holds %1 and %2.")
-                           .arg(counted(folders.size(), QStringLiteral("folder")),
-                                counted(static_cast<qsizetype>(files.size()), QStringLiteral("file"))));
+        return refused(
+            texts::tr("A folder or the files of one folder, not both: the drop holds %1 and %2.")
+                .arg(counted(folders.size(), QT_TRANSLATE_N_NOOP("drop_meaning", "%n folder"),
+                             QT_TRANSLATE_N_NOOP("drop_meaning", "%n folders")),
+                     counted(static_cast<qsizetype>(files.size()), QT_TRANSLATE_N_NOOP("drop_meaning", "%n file"),
+                             QT_TRANSLATE_N_NOOP("drop_meaning", "%n files"))));
     }
     if (folders.size() > 1) {
-        return refused(QStringLiteral("One folder at a time: %1 folders were dropped.").arg(folders.size()));
+        return refused(texts::tr("One folder at a time: %1 folders were dropped.").arg(folders.size()));
     }
     if (folders.size() == 1) {
         m.what = drop_meaning::kind::folder;
@@ -222,11 +231,12 @@ drop_meaning within_length(drop_meaning meaning, qsizetype max_chars) {
     if (needed <= max_chars) {
         return meaning;
     }
-    return refused(QStringLiteral("The file box holds %1 characters of names, and the %2 take %3: drop fewer files "
-                                  "at a time.")
-                       .arg(max_chars)
-                       .arg(counted(meaning.names.size(), QStringLiteral("dropped file")))
-                       .arg(needed));
+    return refused(
+        texts::tr("The file box holds %1 characters of names, and the %2 take %3: drop fewer files at a time.")
+            .arg(max_chars)
+            .arg(counted(meaning.names.size(), QT_TRANSLATE_N_NOOP("drop_meaning", "%n dropped file"),
+                         QT_TRANSLATE_N_NOOP("drop_meaning", "%n dropped files")))
+            .arg(needed));
 }
 
 std::vector<dropped_url> dropped_urls(const QList<QUrl>& urls) {

@@ -21,13 +21,13 @@ files_form::files_form(modal_ui& ui, QWidget* owner) : dialog_frame(owner), m_ui
 files_form::~files_form() = default;
 
 void files_form::create_controls() {
-    setWindowTitle(QStringLiteral("Files & File Types"));
+    setWindowTitle(tr("Files & File Types"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     m_tbp = new QLineEdit(this);
     // The frames come first, so that they stand behind the controls drawn on them.
-    m_frame1 = new QGroupBox(QStringLiteral("Files In Current Folder:"), this);
-    m_frame2 = new QGroupBox(QStringLiteral("Selected Files && File Types:"), this);
-    m_frame3 = new QGroupBox(QStringLiteral("File Types In Current Folder:"), this);
+    m_frame1 = new QGroupBox(tr("Files In Current Folder:"), this);
+    m_frame2 = new QGroupBox(tr("Selected Files && File Types:"), this);
+    m_frame3 = new QGroupBox(tr("File Types In Current Folder:"), this);
     m_frame4 = new QGroupBox(this);
     m_list1 = new QListWidget(this);
     m_list1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -36,11 +36,11 @@ void files_form::create_controls() {
     m_tbt = new QLineEdit(this);
     m_list3 = new QListWidget(this);
     m_list3->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_cbs = new QPushButton(QStringLiteral("Select File"), this);
-    m_cbse = new QPushButton(QStringLiteral("Select File Type"), this);
-    m_cbr = new QPushButton(QStringLiteral("Remove"), this);
-    m_cbo = new QPushButton(QStringLiteral("OK"), this);
-    m_cbc = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cbs = new QPushButton(tr("Select File"), this);
+    m_cbse = new QPushButton(tr("Select File Type"), this);
+    m_cbr = new QPushButton(tr("Remove"), this);
+    m_cbo = new QPushButton(tr("OK"), this);
+    m_cbc = new QPushButton(tr("Cancel"), this);
     // Enter means something only in the pattern box, never for the whole dialog.
     for (QPushButton* button : {m_cbs, m_cbse, m_cbr, m_cbo, m_cbc}) {
         button->setAutoDefault(false);
@@ -59,11 +59,11 @@ void files_form::set_names() {
     for (const auto& [control, name] : names) {
         control->setObjectName(QLatin1String(name));
     }
-    m_tbp->setAccessibleName(QStringLiteral("Folder path"));
-    m_tbt->setAccessibleName(QStringLiteral("File pattern"));
-    m_list1->setAccessibleName(QStringLiteral("Files In Current Folder"));
-    m_list2->setAccessibleName(QStringLiteral("Selected Files & File Types"));
-    m_list3->setAccessibleName(QStringLiteral("File Types In Current Folder"));
+    m_tbp->setAccessibleName(tr("Folder path"));
+    m_tbt->setAccessibleName(tr("File pattern"));
+    m_list1->setAccessibleName(tr("Files In Current Folder"));
+    m_list2->setAccessibleName(tr("Selected Files & File Types"));
+    m_list3->setAccessibleName(tr("File Types In Current Folder"));
 }
 
 void files_form::wire() {
@@ -91,7 +91,7 @@ void files_form::form_load() {
     m_file1->setVisible(false);
     if (g_folder_path.isEmpty()) {
         // Only a guard: the main window never opens the dialog without a folder.
-        m_ui.show_message(this, QStringLiteral("g_folder_path is empty"), QStringLiteral("ozra_email_extractor"),
+        m_ui.show_message(this, tr("g_folder_path is empty"), QStringLiteral("ozra_email_extractor"),
                           message_icon::none, message_buttons::ok);
         reject();
         return;

@@ -31,12 +31,12 @@ folder_form::folder_form(settings_store& settings, QWidget* owner, std::optional
 folder_form::~folder_form() = default;
 
 void folder_form::create_controls(std::optional<std::vector<drive_entry>> drives) {
-    setWindowTitle(QStringLiteral("Choose Folder"));
+    setWindowTitle(tr("Choose Folder"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     m_drive1 = drives ? new drive_list(std::move(*drives), QDir::currentPath(), this) : new drive_list(this);
     m_dir1 = new folder_list(this);
-    m_cbo = new QPushButton(QStringLiteral("&OK"), this);
-    m_cbc = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cbo = new QPushButton(tr("&OK"), this);
+    m_cbc = new QPushButton(tr("&Cancel"), this);
     // Neither button answers Enter for the whole dialog.
     for (QPushButton* button : {m_cbo, m_cbc}) {
         button->setAutoDefault(false);
@@ -50,10 +50,10 @@ void folder_form::set_names() {
     m_dir1->setObjectName(QStringLiteral("Dir1"));
     m_cbo->setObjectName(QStringLiteral("cbo"));
     m_cbc->setObjectName(QStringLiteral("cbc"));
-    m_drive1->setAccessibleName(QStringLiteral("Drive"));
-    m_dir1->setAccessibleName(QStringLiteral("Folder"));
-    m_cbo->setAccessibleName(QStringLiteral("OK"));
-    m_cbc->setAccessibleName(QStringLiteral("Cancel"));
+    m_drive1->setAccessibleName(tr("Drive"));
+    m_dir1->setAccessibleName(tr("Folder"));
+    m_cbo->setAccessibleName(tr("OK"));
+    m_cbc->setAccessibleName(tr("Cancel"));
 }
 
 void folder_form::wire() {

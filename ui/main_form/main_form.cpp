@@ -45,16 +45,16 @@ struct bar_entry {
 };
 
 constexpr std::array<bar_entry, 10> k_bar{{
-    {"new", "new", "Create a new Email address list"},
-    {"save", "save", "Save Email address to a file"},
+    {"new", "new", QT_TRANSLATE_NOOP("main_form", "Create a new Email address list")},
+    {"save", "save", QT_TRANSLATE_NOOP("main_form", "Save Email address to a file")},
     {"", "", ""},
-    {"copy", "copy", "Copy Email list to Clipboard"},
-    {"extract", "extract", "Extract Email address from Clipboard"},
+    {"copy", "copy", QT_TRANSLATE_NOOP("main_form", "Copy Email list to Clipboard")},
+    {"extract", "extract", QT_TRANSLATE_NOOP("main_form", "Extract Email address from Clipboard")},
     {"", "", ""},
-    {"sort", "sort", "Sort Email list by user name"},
-    {"sort2", "sort2", "Sort Email list by mail server name"},
+    {"sort", "sort", QT_TRANSLATE_NOOP("main_form", "Sort Email list by user name")},
+    {"sort2", "sort2", QT_TRANSLATE_NOOP("main_form", "Sort Email list by mail server name")},
     {"", "", ""},
-    {"display", "help", "Display author and version number"},
+    {"display", "help", QT_TRANSLATE_NOOP("main_form", "Display author and version number")},
 }};
 
 void place(QWidget* w, int left, int top, int width, int height) {
@@ -75,7 +75,7 @@ main_form::main_form(main_form_services services, QWidget* parent)
 main_form::~main_form() = default;
 
 void main_form::create_controls() {
-    setWindowTitle(QStringLiteral("Ozra Email Address Extractor"));
+    setWindowTitle(tr("Ozra Email Address Extractor"));
     setWindowIcon(application_icon());
     setFont(design_font(9.75));
 
@@ -122,19 +122,19 @@ void main_form::create_controls() {
 
 void main_form::create_frames() {
     const QFont frame_font = design_font(8.25);
-    m_f2 = new QGroupBox(QStringLiteral("Extraction Source(s):"), m_inner);
+    m_f2 = new QGroupBox(tr("Extraction Source(s):"), m_inner);
     m_f2->setFont(frame_font);
-    m_cfo = new QPushButton(QStringLiteral("F&older"), m_f2);
+    m_cfo = new QPushButton(tr("F&older"), m_f2);
     m_tfo = new QLineEdit(m_f2);
-    m_cf = new QPushButton(QStringLiteral("&Files"), m_f2);
+    m_cf = new QPushButton(tr("&Files"), m_f2);
     m_tf = new QLineEdit(m_f2);
-    m_cs = new QCheckBox(QStringLiteral("look in &sub-folders recursively"), m_f2);
+    m_cs = new QCheckBox(tr("look in &sub-folders recursively"), m_f2);
     // Beside the sub-folders box, of which it is the sibling: both say how the files are read.
-    m_cd = new QCheckBox(QStringLiteral("read inside &documents"), m_f2);
-    m_f1 = new QGroupBox(QStringLiteral("Start Extracting:"), m_inner);
+    m_cd = new QCheckBox(tr("read inside &documents"), m_f2);
+    m_f1 = new QGroupBox(tr("Start Extracting:"), m_inner);
     m_f1->setFont(frame_font);
-    m_ce = new QPushButton(QStringLiteral("&Extract From Clipboard"), m_f1);
-    m_cex = new QPushButton(QStringLiteral("E&xtract From File(s)"), m_f1);
+    m_ce = new QPushButton(tr("&Extract From Clipboard"), m_f1);
+    m_cex = new QPushButton(tr("E&xtract From File(s)"), m_f1);
     for (QPushButton* b : {m_cfo, m_cf, m_ce, m_cex}) {
         b->setAutoDefault(false);
     }
@@ -142,38 +142,38 @@ void main_form::create_frames() {
 
 void main_form::create_menus() {
     QMenuBar* bar = menuBar();
-    m_mf = bar->addMenu(QStringLiteral("File"));
-    m_mn = m_mf->addAction(QStringLiteral("New Email Address List"));
-    m_msa = m_mf->addAction(QStringLiteral("Save Email Address"));
-    m_msa2 = m_mf->addAction(QStringLiteral("Save Email Address As..."));
+    m_mf = bar->addMenu(tr("File"));
+    m_mn = m_mf->addAction(tr("New Email Address List"));
+    m_msa = m_mf->addAction(tr("Save Email Address"));
+    m_msa2 = m_mf->addAction(tr("Save Email Address As..."));
     m_mnone = m_mf->addSeparator();
-    m_mexit = m_mf->addAction(QStringLiteral("Exit"));
+    m_mexit = m_mf->addAction(tr("Exit"));
 
-    m_me = bar->addMenu(QStringLiteral("Edit"));
-    m_mc = m_me->addAction(QStringLiteral("Copy"));
-    m_me2 = m_me->addAction(QStringLiteral("Extract From Clipboard"));
-    m_mso = m_me->addAction(QStringLiteral("Sort By User"));
-    m_mso2 = m_me->addAction(QStringLiteral("Sort By Server"));
+    m_me = bar->addMenu(tr("Edit"));
+    m_mc = m_me->addAction(tr("Copy"));
+    m_me2 = m_me->addAction(tr("Extract From Clipboard"));
+    m_mso = m_me->addAction(tr("Sort By User"));
+    m_mso2 = m_me->addAction(tr("Sort By Server"));
 
-    m_mv = bar->addMenu(QStringLiteral("View"));
-    m_mbold = m_mv->addAction(QStringLiteral("Bold"));
+    m_mv = bar->addMenu(tr("View"));
+    m_mbold = m_mv->addAction(tr("Bold"));
     m_mbold->setCheckable(true);
-    m_msize = m_mv->addMenu(QStringLiteral("Size"));
+    m_msize = m_mv->addMenu(tr("Size"));
     for (std::size_t i = 0; i < k_sizes.size(); ++i) {
         m_sizes[i] = m_msize->addAction(QString::number(k_sizes[i]));
         m_sizes[i]->setCheckable(true);
         m_sizes[i]->setData(k_sizes[i]);
     }
-    m_mt = m_mv->addAction(QStringLiteral("Tool Bar"));
+    m_mt = m_mv->addAction(tr("Tool Bar"));
     m_mt->setCheckable(true);
-    m_ms = m_mv->addAction(QStringLiteral("Status Bar"));
+    m_ms = m_mv->addAction(tr("Status Bar"));
     m_ms->setCheckable(true);
 
-    m_mh = bar->addMenu(QStringLiteral("Help"));
-    m_mi = m_mh->addAction(QStringLiteral("Index"));
-    m_mu = m_mh->addAction(QStringLiteral("Using Help"));
+    m_mh = bar->addMenu(tr("Help"));
+    m_mi = m_mh->addAction(tr("Index"));
+    m_mu = m_mh->addAction(tr("Using Help"));
     m_mnone2 = m_mh->addSeparator();
-    m_ma = m_mh->addAction(QStringLiteral("About Ozra Email Extractor"));
+    m_ma = m_mh->addAction(tr("About Ozra Email Extractor"));
 }
 
 void main_form::create_toolbar() {
@@ -189,7 +189,7 @@ void main_form::create_toolbar() {
         }
         QAction* button = m_bar->addAction(toolbar_icon(QLatin1String(e.picture)), QString());
         button->setData(QLatin1String(e.key));
-        button->setToolTip(QLatin1String(e.tooltip));
+        button->setToolTip(tr(e.tooltip));
         button->setObjectName(QStringLiteral("bar_") + QLatin1String(e.key));
     }
 }
@@ -213,10 +213,10 @@ void main_form::set_names() {
     for (QMenu* menu : {m_mf, m_me, m_mv, m_mh, m_msize}) {
         menu->menuAction()->setObjectName(menu->objectName());
     }
-    m_te->setAccessibleName(QStringLiteral("Email address list"));
-    m_tfo->setAccessibleName(QStringLiteral("Folder path"));
-    m_tf->setAccessibleName(QStringLiteral("Files and file types"));
-    m_cd->setAccessibleName(QStringLiteral("Read inside documents"));
+    m_te->setAccessibleName(tr("Email address list"));
+    m_tfo->setAccessibleName(tr("Folder path"));
+    m_tf->setAccessibleName(tr("Files and file types"));
+    m_cd->setAccessibleName(tr("Read inside documents"));
     for (QAction* button : m_bar->actions()) {
         if (QWidget* w = m_bar->widgetForAction(button); w != nullptr && !button->isSeparator()) {
             w->setAccessibleName(button->toolTip());

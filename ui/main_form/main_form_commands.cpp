@@ -7,8 +7,10 @@
 #include "services/clipboard.h"
 #include "services/clipboard_run.h"
 #include "services/modal_ui.h"
+#include "services/status_text.h"
 #include "ui/main_form/save_list.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -18,20 +20,22 @@ QString from_ascii(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// One message with line breaks, so that a translation can break its own lines where its words fall.
 QString about_text() {
-    const QStringList lines{
-        QStringLiteral("This program is written to rival another commercial program"),
-        QStringLiteral("written in the year 1999. I purposely wrote this program to"),
-        QStringLiteral("look identical to theirs just for kicks. The functions are"),
-        QStringLiteral("simple: It extracts email addresses from a set of files"),
-        QStringLiteral("or from Clipboard. After you do Ctrl-C you can do Ctrl-V"),
-        QStringLiteral("in the program to automatically extract email addresses"),
-        QStringLiteral("and put them in the text box. There are some other nifty"),
-        QStringLiteral("functions; you just need to click around to find out."),
-    };
     const QString crlf = QStringLiteral("\r\n");
-    return lines.join(crlf) + crlf.repeated(4) + QStringLiteral("Ozra Email Address Extractor, version ") +
-           QStringLiteral(OZRA_VERSION);
+    QString text =
+        QCoreApplication::translate("main_form", "This program is written to rival another commercial program\n"
+                                                 "written in the year 1999. I purposely wrote this program to\n"
+                                                 "look identical to theirs just for kicks. The functions are\n"
+                                                 "simple: It extracts email addresses from a set of files\n"
+                                                 "or from Clipboard. After you do Ctrl-C you can do Ctrl-V\n"
+                                                 "in the program to automatically extract email addresses\n"
+                                                 "and put them in the text box. There are some other nifty\n"
+                                                 "functions; you just need to click around to find out.");
+    text.replace(QLatin1Char('\n'), crlf);
+    return text + crlf.repeated(4) +
+           QCoreApplication::translate("main_form", "Ozra Email Address Extractor, version %1")
+               .arg(QStringLiteral(OZRA_VERSION));
 }
 
 } // namespace
@@ -45,7 +49,7 @@ void main_form::run_text_extraction(const email_batch& emails) {
     std::int32_t added = 0;
     add_emails(emails, found, added);
     move_caret_to_end();
-    set_status(from_ascii(status_summary(found, added, g_total)));
+    set_status(status_summary_text(found, added, g_total));
 }
 
 void main_form::add_emails(const email_batch& emails, std::int32_t& found, std::int32_t& added) {
@@ -78,7 +82,7 @@ void main_form::mso2_click() {
 void main_form::sort_list(int mode) {
     replace_emails(module1::sort_emails(g_emails, mode));
     display_all_emails(g_emails);
-    set_status(from_ascii(total_text(g_total)));
+    set_status(total_status_text(g_total));
 }
 
 void main_form::display_all_emails(std::vector<std::string>& emails) {
@@ -88,8 +92,8 @@ void main_form::display_all_emails(std::vector<std::string>& emails) {
     const std::vector<std::string> pieces = display_pieces(emails);
     m_te_box.append_text(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i) {
-        m_services.ui.show_message(this, QStringLiteral("it's !!!"), QStringLiteral("ozra_email_extractor"),
-                                   message_icon::none, message_buttons::ok);
+        m_services.ui.show_message(this, tr("it's !!!"), QStringLiteral("ozra_email_extractor"), message_icon::none,
+                                   message_buttons::ok);
         m_te_box.append_text(pieces[i]);
     }
     move_caret_to_end();
@@ -106,7 +110,7 @@ void main_form::msa_click() {
 void main_form::msa2_click() {
     g_save_path.clear();
     const save_dialog_request request{
-        QStringLiteral("Save to..."), QStringLiteral("All Files (*.*)"),
+        tr("Save to..."), tr("All Files (*.*)"),
         save_start_folder(m_services.folders, m_services.may_write ? m_services.may_write : may_write_folder)};
     QString path;
     for (;;) {
@@ -115,9 +119,9 @@ void main_form::msa2_click() {
             return;
         }
         path = *chosen;
-        if (!list_file_exists(path) || m_services.ui.show_message(this, path + QStringLiteral(" exists, overwrite?"),
-                                                                  QStringLiteral("File Exists"), message_icon::none,
-                                                                  message_buttons::yes_no) == message_answer::yes) {
+        if (!list_file_exists(path) ||
+            m_services.ui.show_message(this, tr("%1 exists, overwrite?").arg(path), tr("File Exists"),
+                                       message_icon::none, message_buttons::yes_no) == message_answer::yes) {
             break;
         }
     }
@@ -134,21 +138,19 @@ bool main_form::write_list(const QString& path) {
     // A save that fails without a word leaves the user believing the list is on disk,
     // and the list is lost when the program ends.
     if (!result.ok) {
-        m_services.ui.show_message(this,
-                                   QStringLiteral("The list could not be saved to %1.\r\n%2").arg(path, result.error),
-                                   QStringLiteral("Error"), message_icon::error, message_buttons::ok);
+        m_services.ui.show_message(this, tr("The list could not be saved to %1.\r\n%2").arg(path, result.error),
+                                   tr("Error"), message_icon::error, message_buttons::ok);
     }
     return result.ok;
 }
 
 void main_form::ma_click() {
-    m_services.ui.show_message(this, about_text(), QStringLiteral("About"), message_icon::information,
-                               message_buttons::ok);
+    m_services.ui.show_message(this, about_text(), tr("About"), message_icon::information, message_buttons::ok);
 }
 
 void main_form::mexit_click() {
-    m_services.ui.show_message(this, QStringLiteral("Thank you for using Ozra Email Address Extractor."),
-                               QStringLiteral("Thank you"), message_icon::information, message_buttons::ok);
+    m_services.ui.show_message(this, tr("Thank you for using Ozra Email Address Extractor."), tr("Thank you"),
+                               message_icon::information, message_buttons::ok);
     m_run.end_program();
     hide();
     if (m_services.end_program) {

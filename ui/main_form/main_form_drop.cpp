@@ -88,8 +88,7 @@ void main_form::apply_drop(const drop_meaning& meaning) {
         QMetaObject::invokeMethod(
             this,
             [this, why = meaning.text] {
-                m_services.ui.show_message(this, why, QStringLiteral("Drop"), message_icon::information,
-                                           message_buttons::ok);
+                m_services.ui.show_message(this, why, tr("Drop"), message_icon::information, message_buttons::ok);
             },
             Qt::QueuedConnection);
         break;

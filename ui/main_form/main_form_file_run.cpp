@@ -7,10 +7,12 @@
 #include "pipeline/file_run.h"
 #include "services/path_text.h"
 #include "services/source_fields.h"
+#include "services/status_text.h"
 #include "ui/main_form/run_progress_view.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QStatusBar>
 
@@ -31,7 +33,8 @@ public:
     bool stop_requested() override { return m_state.stop_asked(); }
     bool abandon_requested() override { return m_state.abandon_asked(); }
     void progress(std::int32_t files_read, const std::string& path) override {
-        m_sb.showMessage(QStringLiteral("%1 files read. Reading %2").arg(files_read).arg(from_path_bytes(path)));
+        m_sb.showMessage(QCoreApplication::translate("main_form", "%n files read. Reading %1", nullptr, files_read)
+                             .arg(from_path_bytes(path)));
     }
     void progress_detail(const run_progress& p) override { m_view.show(p); }
 
@@ -84,7 +87,7 @@ void main_form::cex_click() {
     const bool close_now = m_run.end();
 
     move_caret_to_end();
-    set_status(QString::fromStdString(status_summary(r.found, r.added, g_total)));
+    set_status(status_summary_text(r.found, r.added, g_total));
     if (close_now) {
         close();
     }

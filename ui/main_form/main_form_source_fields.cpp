@@ -28,13 +28,13 @@ void main_form::set_folder_text(const QString& folder) {
 void main_form::cf_click() {
     const QString folder = m_tfo->text();
     if (folder.isEmpty()) {
-        m_services.ui.show_message(this, QStringLiteral("You haven't entered a folder path yet."),
-                                   QStringLiteral("Error"), message_icon::error, message_buttons::ok);
+        m_services.ui.show_message(this, tr("You haven't entered a folder path yet."), tr("Error"), message_icon::error,
+                                   message_buttons::ok);
         return;
     }
     if (!folder_exists(folder)) {
-        m_services.ui.show_message(this, folder + QStringLiteral(" doesn't exist."), QStringLiteral("Error"),
-                                   message_icon::error, message_buttons::ok);
+        m_services.ui.show_message(this, tr("%1 doesn't exist.").arg(folder), tr("Error"), message_icon::error,
+                                   message_buttons::ok);
         return;
     }
     g_patterns_text = m_tf->text();

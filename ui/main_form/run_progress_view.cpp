@@ -2,6 +2,7 @@
 
 #include "pipeline/file_run.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -11,19 +12,29 @@
 #include <cstdint>
 #include <utility>
 
+namespace {
+
+// The bar's text; the widest counts measure the room it takes in the current language.
+template <typename Count> QString files_of(Count read, Count listed) {
+    return QCoreApplication::translate("run_progress_view", "%1 of %2 files").arg(read).arg(listed);
+}
+
+} // namespace
+
 run_progress_view::run_progress_view(QStatusBar& sb, std::function<void()> stop)
     : m_on_stop(std::move(stop)), m_sb(sb), m_focus_before(sb.window()->focusWidget()), m_bar(new QProgressBar(&sb)),
-      m_stop(new QPushButton(QStringLiteral("Stop"), &sb)) {
+      m_stop(new QPushButton(QCoreApplication::translate("run_progress_view", "Stop"), &sb)) {
     m_bar->setObjectName(QStringLiteral("run_progress"));
-    m_bar->setAccessibleName(QStringLiteral("Progress"));
+    m_bar->setAccessibleName(QCoreApplication::translate("run_progress_view", "Progress"));
     m_bar->setRange(0, 0);
     m_bar->setTextVisible(true);
     // The path being read is the long part of the status bar: the bar takes no more room
     // than its own text of large counts needs.
-    m_bar->setMaximumWidth(m_bar->fontMetrics().horizontalAdvance(QStringLiteral("000000 of 000000 files")) +
-                           2 * m_bar->fontMetrics().height());
+    m_bar->setMaximumWidth(
+        m_bar->fontMetrics().horizontalAdvance(files_of(QStringLiteral("000000"), QStringLiteral("000000"))) +
+        2 * m_bar->fontMetrics().height());
     m_stop->setObjectName(QStringLiteral("run_stop"));
-    m_stop->setAccessibleName(QStringLiteral("Stop"));
+    m_stop->setAccessibleName(QCoreApplication::translate("run_progress_view", "Stop"));
     // As the window's other buttons: Enter in the window is never a click of Stop.
     m_stop->setAutoDefault(false);
     QObject::connect(m_stop, &QPushButton::clicked, m_stop, [this] { press(); });
@@ -62,7 +73,7 @@ void run_progress_view::show(const run_progress& p) {
     m_bar->setRange(0, has_bytes ? scaled(p.bytes_listed) : 1);
     m_bar->setValue(has_bytes ? scaled(std::min(p.bytes_read, p.bytes_listed))
                               : (p.files_read >= p.files_listed ? 1 : 0));
-    m_bar->setFormat(QStringLiteral("%1 of %2 files").arg(p.files_read).arg(p.files_listed));
+    m_bar->setFormat(files_of(p.files_read, p.files_listed));
 }
 
 void run_progress_view::press() {
@@ -75,6 +86,6 @@ void run_progress_view::press() {
         m_focus_before->setFocus(Qt::OtherFocusReason);
     }
     m_stop->setEnabled(false);
-    m_stop->setText(QStringLiteral("Stopping..."));
+    m_stop->setText(QCoreApplication::translate("run_progress_view", "Stopping..."));
     m_on_stop();
 }

@@ -4,7 +4,20 @@
 #include "fs/dir_listing.h"
 #include "services/path_text.h"
 
+#include <QCoreApplication>
+
 #include <string_view>
+
+namespace {
+
+// fs gives its refusals in English; the translation finds each by that text.
+[[maybe_unused]] constexpr const char* k_refusals[] = {
+    QT_TRANSLATE_NOOP("save_list", "The file is a device."),
+    QT_TRANSLATE_NOOP("save_list", "The file is not a regular file."),
+    QT_TRANSLATE_NOOP("save_list", "The file is read-only."),
+};
+
+} // namespace
 
 QString g_save_path;
 
@@ -15,7 +28,7 @@ bool list_file_exists(const QString& path) {
 save_result write_list_file(const QString& path, const QString& text) {
     // The command line's -o refuses the same files for the same reasons.
     if (const std::string refusal = replace_refusal(to_path_bytes(path)); !refusal.empty()) {
-        return {false, QString::fromStdString(refusal)};
+        return {false, QCoreApplication::translate("save_list", refusal.c_str())};
     }
     // QSaveFile is no use here: it keeps up to 16 KiB in a buffer and reports a commit whose
     // last flush failed as done, so on a full disk the old list became an empty file without
