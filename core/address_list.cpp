@@ -27,9 +27,12 @@ std::size_t listed_count() noexcept {
 
 // Moves on whenever an address may have left the list.
 std::uint64_t g_generation = 0;
+// g_emails has grown under address rules past what g_index holds (see g_keys below).
+bool g_index_behind = false;
 
 void rebuild_index() {
     ++g_generation;
+    g_index_behind = false;
     g_index.clear();
     for (const std::string& s : g_emails) {
         if (!s.empty()) {
@@ -46,22 +49,25 @@ void count_up(std::int32_t& counter, std::size_t n) noexcept {
     counter = sum > max ? max : static_cast<std::int32_t>(sum);
 }
 
-// Under rules, the comparison keys of the listed addresses, and the spellings the rules left
-// out (so that a repeat of junk costs one lookup, as a repeat of a listed address does). Both
-// belong to g_key_rules and to g_key_generation of the list, and are made again when either moves.
+// Under rules the merge asks the comparison keys of the listed addresses alone, and the keys
+// the rules left out (so that a repeat of junk costs one lookup, as a repeat of a listed address
+// does); g_index is then left behind and made again when the rules go off. The keys belong to
+// g_key_rules, to g_key_generation of the list and to a list of g_key_listed addresses, and are
+// made again when any of them moves.
 address_index g_keys;
 address_index g_rejected;
 std::shared_ptr<const address_rules> g_key_rules;
 std::uint64_t g_key_generation = 0;
+std::size_t g_key_listed = 0;
 std::string g_key; // reused for every key worked out
 std::uint64_t g_left_out = 0;
 
-// A file full of distinct junk would grow the rejected spellings without end; they are only a
+// A file full of distinct junk would grow the rejected keys without end; they are only a
 // shortcut, so past this many they are forgotten and judged again.
 constexpr std::size_t k_most_rejected = std::size_t{1} << 20;
 
 void sync_keys(const std::shared_ptr<const address_rules>& rules) {
-    if (rules == g_key_rules && g_key_generation == g_generation) {
+    if (rules == g_key_rules && g_key_generation == g_generation && g_key_listed == listed_count()) {
         return;
     }
     g_keys.clear();
@@ -74,6 +80,7 @@ void sync_keys(const std::shared_ptr<const address_rules>& rules) {
     }
     g_key_rules = rules;
     g_key_generation = g_generation;
+    g_key_listed = listed_count();
 }
 
 void list_one(std::string_view address, std::int32_t& added) {
@@ -89,29 +96,22 @@ void list_one(std::string_view address, std::int32_t& added) {
 }
 
 // True when the address is new to the list under rules and passes them; left counts what the
-// rules left out.
+// rules left out. Key-equal spellings share one verdict: the rules judge case and the ASCII form
+// of a domain alike, so the first spelling's verdict holds for the others.
 bool new_under_rules(std::string_view address, const address_rules& rules, std::size_t& left) {
-    if (g_index.contains(address)) {
-        return false;
-    }
-    if (g_rejected.contains(address)) {
-        ++left;
-        return false;
-    }
     rules::comparison_key(address, rules, g_key);
-    if (g_keys.contains(g_key)) {
+    if (!g_keys.insert(g_key)) {
         return false;
     }
-    if (!rules::satisfies(address, rules)) {
+    if (g_rejected.contains(g_key) || !rules::satisfies(address, rules)) {
+        g_keys.erase(g_key);
         if (g_rejected.size() >= k_most_rejected) {
             g_rejected.clear();
         }
-        g_rejected.insert(address);
+        g_rejected.insert(g_key);
         ++left;
         return false;
     }
-    g_keys.insert(g_key);
-    g_index.insert(address);
     return true;
 }
 
@@ -120,14 +120,15 @@ void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_
     if (g_emails.empty()) {
         g_emails.emplace_back();
     }
-    if (g_index.size() != listed_count()) {
-        rebuild_index();
-    }
     g_appended.clear();
     const std::size_t n = emails.size();
     const std::shared_ptr<const address_rules> rules = current_address_rules();
+    if (!rules && (g_index_behind || g_index.size() != listed_count())) {
+        rebuild_index();
+    }
     if (rules) {
         sync_keys(rules);
+        const std::int32_t added_before = added;
         std::size_t left = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const std::string_view address = emails[i];
@@ -136,6 +137,8 @@ void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_
             }
         }
         g_left_out += left;
+        g_key_listed = listed_count();
+        g_index_behind = g_index_behind || added_before != added;
         count_up(found, found_in - std::min(found_in, left));
     } else {
         count_up(found, found_in);
@@ -161,6 +164,7 @@ void append_number(std::string& s, std::int64_t n) {
 void reset_list() {
     g_emails.assign(1, std::string());
     g_index.clear();
+    g_index_behind = false;
     g_total = 0;
     ++g_generation;
 }
@@ -212,7 +216,8 @@ std::size_t apply_rules_to_list(const address_rules& rules) {
         kept.push_back(std::move(s));
     }
     replace_emails(std::move(kept));
-    g_total = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{g_total} - static_cast<std::int64_t>(left)));
+    g_total =
+        static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{g_total} - static_cast<std::int64_t>(left)));
     return left;
 }
 

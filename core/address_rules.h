@@ -24,9 +24,7 @@ struct address_rules {
                !exclusions.empty();
     }
     // True when a rule changes what an address is, not only which ones are listed.
-    bool shapes() const noexcept {
-        return modern_local_parts || international || real_domains || trim || written_out;
-    }
+    bool shapes() const noexcept { return modern_local_parts || international || real_domains || trim || written_out; }
 };
 
 // The rules every scan and merge of the program follows from now on: one set for the whole

@@ -18,8 +18,7 @@ class rule_chunk_scanner;
 // side of an address, so its memory is bounded by twice max_side whatever the text.
 class plain_chunk_scanner {
 public:
-    explicit plain_chunk_scanner(std::size_t max_side = module1::k_max_address_side) noexcept
-        : m_max_side(max_side) {}
+    explicit plain_chunk_scanner(std::size_t max_side = module1::k_max_address_side) noexcept : m_max_side(max_side) {}
 
     // Appends to out every address that the text so far settles.
     void feed(std::string_view chunk, email_batch& out);
@@ -76,8 +75,8 @@ private:
 
     std::size_t m_max_side;
     plain_chunk_scanner m_plain;
-    std::shared_ptr<const address_rules> m_rules;  // the snapshot m_ruled was made for
-    std::unique_ptr<rule_chunk_scanner> m_ruled;    // set while rules that shape addresses are on
+    std::shared_ptr<const address_rules> m_rules; // the snapshot m_ruled was made for
+    std::unique_ptr<rule_chunk_scanner> m_ruled;  // set while rules that shape addresses are on
 };
 
 // True while the scan in force may find an address across a byte the plain scanner never
