@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/list_file.h"
+#include "cli/rule_options.h"
 #include "core/address_list.h"
 #include "core/module1.h"
 #include "documents/inside_reader.h"
@@ -172,6 +173,7 @@ void add_options(QCommandLineParser& parser) {
                         "variable OZRA_THREADS, else one per hardware thread."),
          QStringLiteral("N")},
     });
+    add_rule_options(parser);
     // Qt's own help option also offers --help-all with options for windows, which mean
     // nothing here.
     parser.addOptions({
@@ -388,6 +390,10 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
     if (problem = check_target(*r); !problem.empty()) {
         return fail(err, problem);
     }
+    const std::optional<address_rules> rules = read_rule_options(parser, problem);
+    if (!rules) {
+        return fail(err, problem);
+    }
     if (!r->quiet) {
         for (const std::string& missing : r->missing) {
             std::fprintf(err, "%s: %s\n", k_program, missing.c_str());
@@ -402,6 +408,9 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
         }
         box.set_text({});
     }
+    // The saved list is taken as it is; the rules judge what the run adds to it.
+    const rules_in_force in_force(*rules);
+    const std::uint64_t left_out_before = left_out_count();
     bool named_unread = false;
     const file_run_result result = harvest(*r, box, err, named_unread);
     if (r->sort_mode) {
@@ -411,7 +420,8 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
         return status;
     }
     if (!r->quiet) {
-        std::fprintf(err, "%s\n", status_summary(result.found, result.added, g_total).c_str());
+        std::fprintf(err, "%s\n",
+                     status_summary(result.found, result.added, g_total, left_out_count() - left_out_before).c_str());
     }
     if (!r->missing.empty() || named_unread) {
         return 2;
