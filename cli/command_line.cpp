@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/list_file.h"
+#include "cli/rule_options.h"
 #include "core/address_list.h"
 #include "core/module1.h"
 #include "documents/inside_reader.h"
@@ -178,6 +179,7 @@ void add_options(QCommandLineParser& parser) {
                       QStringLiteral("Open the window instead, with the folder FOLDER in its folder box (a file: its "
                                      "folder and its name); as the first argument, FOLDER optional. Nothing "
                                      "remembered is changed.")});
+    add_rule_options(parser);
     // Qt's own help option also offers --help-all with options for windows, which mean
     // nothing here.
     parser.addOptions({
@@ -398,6 +400,10 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
     if (problem = check_target(*r); !problem.empty()) {
         return fail(err, problem);
     }
+    const std::optional<address_rules> rules = read_rule_options(parser, problem);
+    if (!rules) {
+        return fail(err, problem);
+    }
     if (!r->quiet) {
         for (const std::string& missing : r->missing) {
             std::fprintf(err, "%s: %s\n", k_program, missing.c_str());
@@ -412,6 +418,9 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
         }
         box.set_text({});
     }
+    // The saved list is taken as it is; the rules judge what the run adds to it.
+    const rules_in_force in_force(*rules);
+    const std::uint64_t left_out_before = left_out_count();
     bool named_unread = false;
     const file_run_result result = harvest(*r, box, err, named_unread);
     if (r->sort_mode) {
@@ -421,7 +430,8 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
         return status;
     }
     if (!r->quiet) {
-        std::fprintf(err, "%s\n", status_summary(result.found, result.added, g_total).c_str());
+        std::fprintf(err, "%s\n",
+                     status_summary(result.found, result.added, g_total, left_out_count() - left_out_before).c_str());
     }
     if (!r->missing.empty() || named_unread) {
         return 2;

@@ -15,6 +15,10 @@ class address_index {
 public:
     // Adds s unless it is already there; true when it was new.
     bool insert(std::string_view s);
+    // True when s is there.
+    bool contains(std::string_view s) const { return m_set.contains(s); }
+    // Takes s out, if it is there (a long one's text stays allocated until clear()).
+    void erase(std::string_view s) { m_set.erase(s); }
     // Forgets every address.
     void clear();
     std::size_t size() const noexcept { return m_set.size(); }

@@ -2,6 +2,8 @@
 
 #include "core/email_batch.h"
 
+struct address_rules;
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,7 +31,11 @@ void reset_list();
 void new_list(list_box& box);
 
 // The merge: counts every address in found; appends each one not yet listed to
-// g_emails, to box (in one append per call) and to g_total and added.
+// g_emails, to box (in one append per call) and to g_total and added. While address rules
+// are in force (current_address_rules()), an address is listed already when one with its
+// comparison_key is, the first spelling staying; one that fails the rules is left out,
+// counted neither in found nor in added but in left_out_count(). The verdicts are taken once
+// per spelling not listed yet, never once per occurrence.
 void add_emails(list_box& box, const email_batch& emails, std::int32_t& found, std::int32_t& added);
 void add_emails(list_box& box, const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added);
 // The same merge of addresses of which a scan kept only the first occurrences: found counts
@@ -43,11 +49,26 @@ void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, 
 // listed still, which lets the file run's workers drop repeats before the merge sees them.
 std::uint64_t list_generation() noexcept;
 
+// The addresses the merges left out by the rules since start-up: a window or a command line
+// tells how many a run left out by the difference across it.
+std::uint64_t left_out_count() noexcept;
+
+// "Apply to the list now": the list cleaned by rules, as if every address had been merged
+// under them in the list's order: what fails them goes, what repeats an earlier address by
+// comparison_key goes, the rest keep their spellings and order. Writes no text box; returns
+// how many went, and takes them off g_total.
+std::size_t apply_rules_to_list(const address_rules& rules);
+
 // Puts a reordering of g_emails (as sort_emails returns it) in its place.
 void replace_emails(std::vector<std::string> reordered);
 
 // "<found> Email Address found, <added> added, <dup> duplicated.        Total: <total>"
 std::string status_summary(std::int32_t found, std::int32_t added, std::int32_t total);
+// "<n> left out by the address rules.": what the status bar tells beside the summary of a
+// harvest that left some out, and after Apply to the List Now.
+std::string left_out_text(std::uint64_t n);
+// The summary, with left_out_text beside it when left_out is not 0.
+std::string status_summary(std::int32_t found, std::int32_t added, std::int32_t total, std::uint64_t left_out);
 // "Total: <total>", the status text after a sort.
 std::string total_text(std::int32_t total);
 // Every slot followed by CR LF: the text Copy puts on the clipboard.

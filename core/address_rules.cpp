@@ -235,20 +235,50 @@ bool is_excluded(std::string_view address, const address_rules& r) {
 }
 
 std::string comparison_key(std::string_view address, const address_rules& r) {
+    std::string key;
+    comparison_key(address, r, key);
+    return key;
+}
+
+// The merge asks this for nearly every address it has not listed by its spelling, so ASCII,
+// what almost every address is, is folded in place without a conversion.
+void comparison_key(std::string_view address, const address_rules& r, std::string& out) {
+    out.assign(address);
     if (!r.any()) {
-        return std::string(address);
+        return;
     }
     const std::size_t at = address.rfind('@');
     if (at == std::string_view::npos) {
-        return lower_ascii(address);
+        for (char& c : out) {
+            c = static_cast<char>(rule_chars::lower(static_cast<unsigned char>(c)));
+        }
+        return;
     }
-    std::string key = r.ignore_case ? lower_text(address.substr(0, at)) : std::string(address.substr(0, at));
-    key.push_back('@');
-    std::string domain;
-    if (!domain_check::to_ascii(address.substr(at + 1), domain)) {
-        domain = lower_text(address.substr(at + 1));
+    const std::string_view local = address.substr(0, at);
+    const std::string_view domain = address.substr(at + 1);
+    if (r.ignore_case) {
+        if (is_ascii(local)) {
+            for (std::size_t i = 0; i < at; ++i) {
+                out[i] = static_cast<char>(rule_chars::lower(static_cast<unsigned char>(out[i])));
+            }
+        } else {
+            out = lower_text(local);
+            out.push_back('@');
+            out.append(domain);
+        }
     }
-    return key + domain;
+    const std::size_t domain_at = out.size() - domain.size();
+    if (is_ascii(domain)) {
+        for (std::size_t i = domain_at; i < out.size(); ++i) {
+            out[i] = static_cast<char>(rule_chars::lower(static_cast<unsigned char>(out[i])));
+        }
+        return;
+    }
+    std::string ascii;
+    if (!domain_check::to_ascii(domain, ascii)) {
+        ascii = lower_text(domain);
+    }
+    out.replace(domain_at, std::string::npos, ascii);
 }
 
 bool satisfies(std::string_view address, const address_rules& r, std::size_t max_side) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,17 @@ struct address_rules {
         return modern_local_parts || international || real_domains || trim || ignore_case || written_out ||
                !exclusions.empty();
     }
+    // True when a rule changes what an address is, not only which ones are listed.
+    bool shapes() const noexcept { return modern_local_parts || international || real_domains || trim || written_out; }
 };
+
+// The rules every scan and merge of the program follows from now on: one set for the whole
+// process, as there is one list. Null (the state at start) means every rule off, and every
+// scan and merge then works exactly as it would with no rules at all. Any thread may read it
+// while another sets it; a reader keeps the snapshot it took for as long as it holds it.
+void set_address_rules(const address_rules& rules);
+// The rules in force: a snapshot nobody changes, or null when every rule is off.
+std::shared_ptr<const address_rules> current_address_rules();
 
 namespace rules {
 
@@ -43,6 +54,8 @@ bool is_excluded(std::string_view address, const address_rules& rules);
 // the domain in its ASCII (IDNA) form and lower case, and the local part lower case too with
 // ignore_case.
 std::string comparison_key(std::string_view address, const address_rules& rules);
+// Same key, written into out (its storage reused, so an ASCII address allocates nothing once warm).
+void comparison_key(std::string_view address, const address_rules& rules, std::string& out);
 
 // True when address (one "@", sides of at most max_side bytes) is something the rule-aware
 // scan could return under rules: its characters, the shape the rules ask for, a real domain

@@ -1,5 +1,7 @@
 #include "core/chunk_scanner.h"
 
+#include "core/address_rules.h"
+#include "core/rule_scanner.h"
 #include "core/scan_core.h"
 
 namespace {
@@ -12,7 +14,7 @@ std::size_t run_end(std::string_view s, std::size_t from) noexcept {
 
 // Only the carry is ever copied; every chunk is scanned where it lies, so a file run
 // costs one pass over its bytes.
-void chunk_scanner::feed(std::string_view chunk, email_batch& out) {
+void plain_chunk_scanner::feed(std::string_view chunk, email_batch& out) {
     std::size_t from = 0;
     if (m_open || m_run_too_long || !m_run.empty()) {
         from = settle_carry(chunk, out);
@@ -34,7 +36,7 @@ void chunk_scanner::feed(std::string_view chunk, email_batch& out) {
     }
 }
 
-std::size_t chunk_scanner::settle_carry(std::string_view chunk, email_batch& out) {
+std::size_t plain_chunk_scanner::settle_carry(std::string_view chunk, email_batch& out) {
     const std::size_t stop = run_end(chunk, 0);
     extend_run(chunk.substr(0, stop));
     if (stop == chunk.size()) {
@@ -67,7 +69,7 @@ std::size_t chunk_scanner::settle_carry(std::string_view chunk, email_batch& out
     return stop + 1;
 }
 
-void chunk_scanner::extend_run(std::string_view piece) {
+void plain_chunk_scanner::extend_run(std::string_view piece) {
     if (m_run_too_long || piece.empty()) {
         return;
     }
@@ -80,7 +82,7 @@ void chunk_scanner::extend_run(std::string_view piece) {
     m_run.append(piece);
 }
 
-void chunk_scanner::restart(std::string_view user, std::string_view run) {
+void plain_chunk_scanner::restart(std::string_view user, std::string_view run) {
     m_open = user.size() > 1 && user.size() - 1 <= m_max_side;
     if (m_open && user.data() != m_left.data()) {
         m_left.assign(user);
@@ -90,16 +92,70 @@ void chunk_scanner::restart(std::string_view user, std::string_view run) {
     extend_run(run);
 }
 
-void chunk_scanner::finish(email_batch& out) {
+void plain_chunk_scanner::finish(email_batch& out) {
     if (m_open && !m_run_too_long && !m_run.empty()) {
         out.push(m_left, m_run);
     }
     reset();
 }
 
-void chunk_scanner::reset() noexcept {
+void plain_chunk_scanner::reset() noexcept {
     m_open = false;
     m_left.clear();
     m_run.clear();
     m_run_too_long = false;
+}
+
+chunk_scanner::chunk_scanner(std::size_t max_side) : m_max_side(max_side), m_plain(max_side) {
+    take_rules();
+}
+
+chunk_scanner::~chunk_scanner() = default;
+
+// The rule-aware scanner is made again only when the rules changed: most resets are the
+// start of another file under the same rules.
+void chunk_scanner::take_rules() {
+    std::shared_ptr<const address_rules> rules = current_address_rules();
+    if (!rules || !rules->shapes()) {
+        m_ruled.reset();
+        m_rules.reset();
+        return;
+    }
+    if (rules != m_rules || !m_ruled) {
+        m_ruled = std::make_unique<rule_chunk_scanner>(*rules, m_max_side, rule_scan::verdicts::at_merge);
+        m_rules = std::move(rules);
+    }
+}
+
+void chunk_scanner::feed(std::string_view chunk, email_batch& out) {
+    if (m_ruled) {
+        m_ruled->feed(chunk, out);
+    } else {
+        m_plain.feed(chunk, out);
+    }
+}
+
+void chunk_scanner::finish(email_batch& out) {
+    if (m_ruled) {
+        m_ruled->finish(out);
+    } else {
+        m_plain.finish(out);
+    }
+}
+
+void chunk_scanner::reset() {
+    m_plain.reset();
+    if (m_ruled) {
+        m_ruled->reset();
+    }
+    take_rules();
+}
+
+std::size_t chunk_scanner::carry_capacity() const noexcept {
+    return m_plain.carry_capacity() + (m_ruled ? m_ruled->carry_capacity() : 0);
+}
+
+bool scan_crosses_separators() {
+    const std::shared_ptr<const address_rules> rules = current_address_rules();
+    return rules && rules->shapes();
 }

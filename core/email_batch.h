@@ -8,8 +8,8 @@
 #include <vector>
 
 // The addresses of one scan, stored back to back in one buffer so that a scan
-// allocates nothing per address. Addresses are ASCII, so 8-bit storage holds
-// them exactly whatever the text they came from.
+// allocates nothing per address. The plain scan's addresses are ASCII, so 8-bit storage
+// holds them exactly whatever the text they came from; the rules' are UTF-8.
 class email_batch {
 public:
     void push(std::string_view address) {
@@ -20,6 +20,13 @@ public:
     void push(std::string_view head, std::string_view tail) {
         m_data.append(head);
         m_data.append(tail);
+        m_ends.push_back(m_data.size());
+    }
+    // Appends the three pieces joined as one address (a local part, "@" and a domain).
+    void push(std::string_view a, std::string_view b, std::string_view c) {
+        m_data.append(a);
+        m_data.append(b);
+        m_data.append(c);
         m_ends.push_back(m_data.size());
     }
     // Appends a 16-bit address; it holds only ASCII, so each unit narrows to one byte exactly.

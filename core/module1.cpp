@@ -1,8 +1,62 @@
 #include "core/module1.h"
 
+#include "core/address_rules.h"
+#include "core/rule_scanner.h"
 #include "core/scan_core.h"
 
 #include <algorithm>
+#include <memory>
+
+namespace {
+
+// The rules in force when they shape addresses; null when the plain scan is the whole story.
+std::shared_ptr<const address_rules> shaping_rules() {
+    std::shared_ptr<const address_rules> r = current_address_rules();
+    return r && r->shapes() ? r : nullptr;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The rules read UTF-8. A lone surrogate becomes U+FFFD, which is no letter, so it ends an
+// address as any other character that is not in one.
+std::string to_utf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+            continue;
+        }
+        char32_t cp = u;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00U);
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        append_utf8(out, cp);
+    }
+    return out;
+}
+
+} // namespace
 
 namespace module1 {
 
@@ -15,6 +69,10 @@ bool is_email_char(char c) noexcept {
 }
 
 void extract_emails(std::u16string_view text, email_batch& out, std::size_t max_side) {
+    if (const std::shared_ptr<const address_rules> r = shaping_rules()) {
+        rule_scan::extract(to_utf8(text), *r, out, max_side, rule_scan::verdicts::at_merge);
+        return;
+    }
     const char16_t* data = text.data();
     scan_core::scan(data, data + text.size(), false, max_side, [&out](const char16_t* first, const char16_t* last) {
         out.push_narrow(std::u16string_view(first, static_cast<std::size_t>(last - first)));
@@ -22,6 +80,10 @@ void extract_emails(std::u16string_view text, email_batch& out, std::size_t max_
 }
 
 void extract_emails(std::string_view text, email_batch& out, std::size_t max_side) {
+    if (const std::shared_ptr<const address_rules> r = shaping_rules()) {
+        rule_scan::extract(text, *r, out, max_side, rule_scan::verdicts::at_merge);
+        return;
+    }
     const char* data = text.data();
     scan_core::scan(data, data + text.size(), false, max_side, [&out](const char* first, const char* last) {
         out.push(std::string_view(first, static_cast<std::size_t>(last - first)));

@@ -23,7 +23,9 @@ bool is_email_char(char c) noexcept;
 inline constexpr std::size_t k_max_address_side = 1024;
 
 // Every address of the text, in the order of its "@", duplicates included; empty when there is none.
-// A candidate with more than k_max_address_side characters on one side is no address.
+// A candidate with more than k_max_address_side characters on one side is no address. While
+// address rules that shape addresses are in force (current_address_rules()), the rule-aware
+// scan finds them instead, leaving the verdicts to the merge.
 std::vector<std::string> extract_emails(std::u16string_view text);
 std::vector<std::string> extract_emails(std::string_view text);
 

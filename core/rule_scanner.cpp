@@ -20,14 +20,23 @@ std::size_t window(std::size_t max_side) noexcept {
 }
 
 bool shapes_addresses(const address_rules& r) noexcept {
-    return r.modern_local_parts || r.international || r.real_domains || r.trim || r.written_out;
+    return r.shapes();
+}
+
+void plain_extract(std::string_view text, email_batch& out, std::size_t max_side) {
+    const char* data = text.data();
+    scan_core::scan(data, data + text.size(), false, max_side, [&out](const char* first, const char* last) {
+        out.push(std::string_view(first, static_cast<std::size_t>(last - first)));
+    });
 }
 
 // One scan over [begin, end): the text a walk may read, with scratch space reused per address.
 class engine {
 public:
-    engine(const char* begin, const char* end, const address_rules& rules, std::size_t max_side, email_batch& out)
-        : m_begin(begin), m_end(end), m_rules(rules), m_max_side(max_side), m_out(out) {}
+    engine(const char* begin, const char* end, const address_rules& rules, std::size_t max_side, email_batch& out,
+           rule_scan::verdicts where)
+        : m_begin(begin), m_end(end), m_rules(rules), m_max_side(max_side), m_out(out),
+          m_verdicts(where == rule_scan::verdicts::in_scan) {}
 
     // Hands out the address of every form found at a candidate in [from, until).
     void run(const char* from, const char* until) {
@@ -197,7 +206,11 @@ private:
         if (m_rules.real_domains && m_local.size() > 64) {
             return;
         }
-        if ((m_rules.real_domains || word) && !m_literal && !domain_check::is_real_domain(m_domain)) {
+        if (((m_verdicts && m_rules.real_domains) || word) && !m_literal && !domain_check::is_real_domain(m_domain)) {
+            return;
+        }
+        if (!m_verdicts || m_rules.exclusions.empty()) {
+            m_out.push(m_local, std::string_view("@"), m_domain);
             return;
         }
         m_address.assign(m_local);
@@ -213,6 +226,7 @@ private:
     const address_rules& m_rules;
     std::size_t m_max_side;
     email_batch& m_out;
+    bool m_verdicts; // the real-domain check of an "@" address and the exclusions are taken here
     std::vector<std::pair<const char*, const char*>> m_pieces; // local pieces, right to left
     std::string m_local;
     std::string m_domain;
@@ -234,14 +248,15 @@ void drop_excluded(email_batch& batch, std::size_t from, const address_rules& r,
 
 namespace rule_scan {
 
-void extract(std::string_view text, const address_rules& rules, email_batch& out, std::size_t max_side) {
+void extract(std::string_view text, const address_rules& rules, email_batch& out, std::size_t max_side,
+             verdicts where) {
     if (!shapes_addresses(rules)) {
-        if (rules.exclusions.empty()) {
-            module1::extract_emails(text, out, max_side);
+        if (rules.exclusions.empty() || where == verdicts::at_merge) {
+            plain_extract(text, out, max_side);
             return;
         }
         email_batch all;
-        module1::extract_emails(text, all, max_side);
+        plain_extract(text, all, max_side);
         drop_excluded(all, 0, rules, out);
         return;
     }
@@ -249,7 +264,7 @@ void extract(std::string_view text, const address_rules& rules, email_batch& out
     if (data == nullptr) {
         return;
     }
-    engine(data, data + text.size(), rules, max_side, out).run(data, data + text.size());
+    engine(data, data + text.size(), rules, max_side, out, where).run(data, data + text.size());
 }
 
 std::vector<std::string> extract(std::string_view text, const address_rules& rules) {
@@ -265,8 +280,10 @@ std::vector<std::string> extract(std::string_view text, const address_rules& rul
 
 } // namespace rule_scan
 
-rule_chunk_scanner::rule_chunk_scanner(address_rules rules, std::size_t max_side)
-    : m_rules(std::move(rules)), m_max_side(max_side), m_shapes(shapes_addresses(m_rules)), m_plain(max_side) {}
+rule_chunk_scanner::rule_chunk_scanner(address_rules rules, std::size_t max_side, rule_scan::verdicts where)
+    : m_rules(std::move(rules)), m_max_side(max_side), m_shapes(shapes_addresses(m_rules)),
+      m_excludes(where == rule_scan::verdicts::in_scan && !m_rules.exclusions.empty()), m_where(where),
+      m_plain(max_side) {}
 
 void rule_chunk_scanner::keep_unexcluded(email_batch& out) {
     drop_excluded(m_plain_out, 0, m_rules, out);
@@ -277,7 +294,7 @@ void rule_chunk_scanner::keep_unexcluded(email_batch& out) {
 // first unsettled one is no longer needed and goes.
 void rule_chunk_scanner::feed(std::string_view chunk, email_batch& out) {
     if (!m_shapes) {
-        m_plain.feed(chunk, m_rules.exclusions.empty() ? out : m_plain_out);
+        m_plain.feed(chunk, m_excludes ? m_plain_out : out);
         keep_unexcluded(out);
         return;
     }
@@ -288,7 +305,7 @@ void rule_chunk_scanner::feed(std::string_view chunk, email_batch& out) {
     }
     const std::size_t until = m_text.size() - w;
     const char* data = m_text.data();
-    engine(data, data + m_text.size(), m_rules, m_max_side, out).run(data + m_next, data + until);
+    engine(data, data + m_text.size(), m_rules, m_max_side, out, m_where).run(data + m_next, data + until);
     m_next = until;
     // Dropping only once twice the window has gone by keeps the moves rare when chunks are small.
     if (m_next > 2 * w) {
@@ -300,12 +317,12 @@ void rule_chunk_scanner::feed(std::string_view chunk, email_batch& out) {
 
 void rule_chunk_scanner::finish(email_batch& out) {
     if (!m_shapes) {
-        m_plain.finish(m_rules.exclusions.empty() ? out : m_plain_out);
+        m_plain.finish(m_excludes ? m_plain_out : out);
         keep_unexcluded(out);
         return;
     }
     const char* data = m_text.data();
-    engine(data, data + m_text.size(), m_rules, m_max_side, out).run(data + m_next, data + m_text.size());
+    engine(data, data + m_text.size(), m_rules, m_max_side, out, m_where).run(data + m_next, data + m_text.size());
     reset();
 }
 

@@ -16,10 +16,16 @@
 // order, from at most max_side bytes of text on either side of it.
 namespace rule_scan {
 
+// Where the costly verdicts on an address are taken: the real-domain check of a domain
+// written with "@" and the exclusions. The merge takes them once per address new to the
+// list, so a scan feeding a merge leaves them to it (at_merge) and keeps to the rules that
+// decide where an address starts and ends.
+enum class verdicts { in_scan, at_merge };
+
 // Appends to out every address of text under rules; addresses come out as written in the text,
 // written-out forms turned into "@" and ".".
 void extract(std::string_view text, const address_rules& rules, email_batch& out,
-             std::size_t max_side = module1::k_max_address_side);
+             std::size_t max_side = module1::k_max_address_side, verdicts where = verdicts::in_scan);
 
 // Same, as strings.
 std::vector<std::string> extract(std::string_view text, const address_rules& rules);
@@ -32,7 +38,8 @@ std::vector<std::string> extract(std::string_view text, const address_rules& rul
 // twice max_side and a little.
 class rule_chunk_scanner {
 public:
-    explicit rule_chunk_scanner(address_rules rules, std::size_t max_side = module1::k_max_address_side);
+    explicit rule_chunk_scanner(address_rules rules, std::size_t max_side = module1::k_max_address_side,
+                                rule_scan::verdicts where = rule_scan::verdicts::in_scan);
 
     // Appends to out every address that the text so far settles.
     void feed(std::string_view chunk, email_batch& out);
@@ -49,8 +56,10 @@ private:
 
     address_rules m_rules;
     std::size_t m_max_side;
-    bool m_shapes; // a rule that changes what an address is; without one m_plain does the work
-    chunk_scanner m_plain;
+    bool m_shapes;   // a rule that changes what an address is; without one m_plain does the work
+    bool m_excludes; // exclusions to apply here, not at the merge
+    rule_scan::verdicts m_where;
+    plain_chunk_scanner m_plain;
     email_batch m_plain_out;
     // m_text holds the text from a point no address still to come can reach before; m_next is
     // where, in m_text, the search for the next "@" or form resumes.

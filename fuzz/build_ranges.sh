@@ -22,10 +22,11 @@ else
 fi
 # Word splitting wanted: pkg-config prints several flags.
 # shellcheck disable=SC2207
-abseil=($(pkg-config --cflags --libs absl_flat_hash_set absl_hash))
+abseil=($(pkg-config --cflags --libs absl_flat_hash_set absl_hash libpsl libidn2))
 objects=$(mktemp -d)
 trap 'rm -rf "$objects"' EXIT
 for source in core/module1.cpp core/chunk_scanner.cpp core/address_list.cpp core/address_index.cpp \
+    core/rule_scanner.cpp core/address_rules.cpp core/domain_check.cpp core/written_forms.cpp core/current_rules.cpp \
     fs/dir_listing.cpp fs/file_reader.cpp fs/storage_kind.cpp pipeline/file_listing.cpp pipeline/file_run.cpp \
     pipeline/file_scan.cpp pipeline/scan_pool.cpp pipeline/known_addresses.cpp; do
     clang++ -std=c++20 -O1 -g -Wall -Wextra -pthread "${sanitizers[@]}" "${coverage[@]}" -I"$root" \

@@ -12,5 +12,5 @@ libs=($(pkg-config --cflags --libs libpsl libidn2))
 clang++ -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" "$root/fuzz/fuzz_rules.cpp" "$root/core/rule_scanner.cpp" "$root/core/address_rules.cpp" \
     "$root/core/domain_check.cpp" "$root/core/written_forms.cpp" "$root/core/module1.cpp" \
-    "$root/core/chunk_scanner.cpp" "${libs[@]}" -o "$out/fuzz_rules"
+    "$root/core/chunk_scanner.cpp" "$root/core/current_rules.cpp" "${libs[@]}" -o "$out/fuzz_rules"
 echo "built $out/fuzz_rules"

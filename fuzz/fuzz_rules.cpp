@@ -1,5 +1,6 @@
 // libFuzzer target: the rule-aware scanner. No crash, every address it returns obeys the
-// rules it ran under, and a scan in chunks finds what the scan of the whole text finds.
+// rules it ran under, a scan in chunks finds what the scan of the whole text finds, and the
+// scan that leaves its verdicts to the merge finds the same once they are taken.
 // Built by fuzz/build_rules.sh only, never by the main build.
 
 #include "core/address_rules.h"
@@ -64,6 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(rules::satisfies(a, r, max_side));
         check(!rules::comparison_key(a, r).empty());
     }
+
+    // A scan that leaves the verdicts to the merge finds the same addresses and more: the merge's
+    // verdict (satisfies) takes out exactly what the scan that takes them found no place for.
+    email_batch lexical_batch;
+    rule_scan::extract(std::string_view(bytes), r, lexical_batch, max_side, rule_scan::verdicts::at_merge);
+    std::vector<std::string> judged;
+    for (const std::string& a : to_vector(lexical_batch)) {
+        if (rules::satisfies(a, r, max_side)) {
+            judged.push_back(a);
+        }
+    }
+    check(judged == whole);
 
     rule_chunk_scanner scanner(r, max_side);
     email_batch out;

@@ -297,7 +297,7 @@ private:
             const bool document = m_options.make_documents != nullptr;
             const std::int64_t range = range_size();
             const std::int64_t size = m_shares[i];
-            if (document || size <= range) {
+            if (document || size <= range || scan_crosses_separators()) {
                 m_pool->submit({path, 0, -1, document});
                 f.jobs = 1;
             } else {

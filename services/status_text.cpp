@@ -16,3 +16,24 @@ QString status_summary_text(std::int32_t found, std::int32_t added, std::int32_t
 QString total_status_text(std::int32_t total) {
     return QCoreApplication::translate("status_text", "Total: %1").arg(total);
 }
+
+namespace {
+
+QString left_out_text(std::uint64_t left_out) {
+    return QCoreApplication::translate("status_text", "%1 left out by the address rules.")
+        .arg(static_cast<qulonglong>(left_out));
+}
+
+} // namespace
+
+QString status_summary_text(std::int32_t found, std::int32_t added, std::int32_t total, std::uint64_t left_out) {
+    QString s = status_summary_text(found, added, total);
+    if (left_out != 0) {
+        s += QStringLiteral("        ") + left_out_text(left_out);
+    }
+    return s;
+}
+
+QString left_out_status_text(std::uint64_t left_out, std::int32_t total) {
+    return left_out_text(left_out) + QStringLiteral("        ") + total_status_text(total);
+}

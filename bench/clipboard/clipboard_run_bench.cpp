@@ -1,8 +1,11 @@
 // Times a clipboard run of a large copied text through the main window: the scan,
 // the merge, the append to the list box, and the first paint after it.
-//   QT_QPA_PLATFORM=offscreen bench_clipboard_run [megabytes] [addresses] [distinct]
-#include "services/clipboard.h"
+// With a fourth argument "rules", every address rule is on (two exclusions among them), set
+// after the window has taken its own from the settings; run both ways in one go to compare.
+//   QT_QPA_PLATFORM=offscreen bench_clipboard_run [megabytes] [addresses] [distinct] [rules]
+#include "core/address_rules.h"
 #include "pipeline/event_pump.h"
+#include "services/clipboard.h"
 #include "services/modal_ui.h"
 #include "services/settings_store.h"
 #include "ui/main_form/main_form.h"
@@ -15,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -80,6 +84,14 @@ int main(int argc, char* argv[]) {
     no_pump pump;
     no_settings settings;
     main_form form({ui, clip, pump, settings, [] {}});
+    if (argc > 4 && std::string_view(argv[4]) == "rules") {
+        address_rules every;
+        every.modern_local_parts = every.international = every.real_domains = every.trim = every.ignore_case =
+            every.written_out = true;
+        every.exclusions = {"noreply@*", "*@example.org"};
+        set_address_rules(every);
+        std::printf("every address rule on\n");
+    }
     form.show();
     QCoreApplication::processEvents();
     auto* extract = form.findChild<QAction*>(QStringLiteral("me2"));

@@ -4,7 +4,9 @@
 // domains come from a pool of a few thousand, the first ones far more often; the "unique"
 // figures give every address a domain of its own, the worst case for the domain checks.
 
+#include "core/address_list.h"
 #include "core/address_rules.h"
+#include "core/chunk_scanner.h"
 #include "core/module1.h"
 #include "core/rule_scanner.h"
 
@@ -146,6 +148,53 @@ void run_rules_chunks(benchmark::State& state, const std::string& text) {
     state.counters["addresses"] = static_cast<double>(addresses);
 }
 
+class null_box final : public list_box {
+public:
+    void set_text(std::string_view) override {}
+    void append_text(std::string_view) override {}
+};
+
+// A harvest as the program makes it: the scanner the rules in force pick, 1 MiB at a time,
+// each chunk's addresses merged into a list started afresh; every rule on, or none.
+void run_harvest(benchmark::State& state, const std::string& text, bool with_rules) {
+    set_address_rules(with_rules ? every_rule() : address_rules{});
+    const std::string_view all(text);
+    null_box box;
+    email_batch out;
+    std::int32_t found = 0;
+    std::int32_t added = 0;
+    for (auto _ : state) {
+        reset_list();
+        found = added = 0;
+        chunk_scanner scanner;
+        for (std::size_t pos = 0; pos < all.size(); pos += std::size_t{1} << 20) {
+            scanner.feed(all.substr(pos, std::size_t{1} << 20), out);
+            add_emails(box, out, found, added);
+            out.clear();
+        }
+        scanner.finish(out);
+        add_emails(box, out, found, added);
+        out.clear();
+    }
+    set_address_rules({});
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["listed"] = static_cast<double>(added);
+}
+
+void bm_harvest_plain_pooled(benchmark::State& state) {
+    run_harvest(state, pooled_text(), false);
+}
+void bm_harvest_rules_pooled(benchmark::State& state) {
+    run_harvest(state, pooled_text(), true);
+}
+void bm_harvest_plain_unique(benchmark::State& state) {
+    run_harvest(state, unique_text(), false);
+}
+void bm_harvest_rules_unique(benchmark::State& state) {
+    run_harvest(state, unique_text(), true);
+}
+
 void bm_plain_pooled(benchmark::State& state) {
     run_plain(state, pooled_text());
 }
@@ -169,5 +218,9 @@ BENCHMARK(bm_rules_pooled)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_rules_chunks_pooled)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_plain_unique)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_rules_unique)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_harvest_plain_pooled)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_harvest_rules_pooled)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_harvest_plain_unique)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_harvest_rules_unique)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

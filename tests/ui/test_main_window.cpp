@@ -166,7 +166,7 @@ void test_main_window::menus_data() {
     QTest::newRow("Edit") << "me"
                           << "Edit"
                           << QStringList{"mc Copy", "me2 Extract From Clipboard", "mso Sort By User",
-                                         "mso2 Sort By Server"};
+                                         "mso2 Sort By Server", "mrules Address Rules..."};
     QTest::newRow("View") << "mv"
                           << "View" << QStringList{"mbold Bold", "msize Size", "mt Tool Bar", "ms Status Bar"};
     QTest::newRow("Size") << "msize"

@@ -2,6 +2,8 @@
 
 #include "controls/key_filter.h"
 #include "core/address_list.h"
+#include "core/address_rules.h"
+#include "services/rules_settings.h"
 #include "ui/main_form/main_form_icons.h"
 #include "ui/main_form/run_progress_view.h"
 #include "ui/main_form/save_list.h"
@@ -154,6 +156,7 @@ void main_form::create_menus() {
     m_me2 = m_me->addAction(tr("Extract From Clipboard"));
     m_mso = m_me->addAction(tr("Sort By User"));
     m_mso2 = m_me->addAction(tr("Sort By Server"));
+    m_mrules = m_me->addAction(tr("Address Rules..."));
 
     m_mv = bar->addMenu(tr("View"));
     m_mbold = m_mv->addAction(tr("Bold"));
@@ -196,15 +199,15 @@ void main_form::create_toolbar() {
 
 void main_form::set_names() {
     const std::initializer_list<std::pair<QObject*, const char*>> names{
-        {m_bar, "bar"},     {m_sb, "sb"},        {m_te, "te"},        {m_f2, "f2"},        {m_cfo, "cfo"},
-        {m_tfo, "tfo"},     {m_cf, "cf"},        {m_tf, "tf"},        {m_cs, "cs"},        {m_cd, "cd"},
-        {m_f1, "f1"},       {m_ce, "ce"},        {m_cex, "cex"},      {m_line1, "Line1"},  {m_line2, "Line2"},
-        {m_mf, "mf"},       {m_me, "me"},        {m_mv, "mv"},        {m_mh, "mh"},        {m_msize, "msize"},
-        {m_mn, "mn"},       {m_msa, "msa"},      {m_msa2, "msa2"},    {m_mnone, "mnone"},  {m_mexit, "mexit"},
-        {m_mc, "mc"},       {m_me2, "me2"},      {m_mso, "mso"},      {m_mso2, "mso2"},    {m_mbold, "mbold"},
-        {m_sizes[0], "m8"}, {m_sizes[1], "m10"}, {m_sizes[2], "m12"}, {m_sizes[3], "m14"}, {m_sizes[4], "m16"},
-        {m_mt, "mt"},       {m_ms, "ms"},        {m_mi, "mi"},        {m_mu, "mu"},        {m_mnone2, "mnone2"},
-        {m_ma, "ma"},
+        {m_bar, "bar"},       {m_sb, "sb"},       {m_te, "te"},        {m_f2, "f2"},        {m_cfo, "cfo"},
+        {m_tfo, "tfo"},       {m_cf, "cf"},       {m_tf, "tf"},        {m_cs, "cs"},        {m_cd, "cd"},
+        {m_f1, "f1"},         {m_ce, "ce"},       {m_cex, "cex"},      {m_line1, "Line1"},  {m_line2, "Line2"},
+        {m_mf, "mf"},         {m_me, "me"},       {m_mv, "mv"},        {m_mh, "mh"},        {m_msize, "msize"},
+        {m_mn, "mn"},         {m_msa, "msa"},     {m_msa2, "msa2"},    {m_mnone, "mnone"},  {m_mexit, "mexit"},
+        {m_mc, "mc"},         {m_me2, "me2"},     {m_mso, "mso"},      {m_mso2, "mso2"},    {m_mrules, "mrules"},
+        {m_mbold, "mbold"},   {m_sizes[0], "m8"}, {m_sizes[1], "m10"}, {m_sizes[2], "m12"}, {m_sizes[3], "m14"},
+        {m_sizes[4], "m16"},  {m_mt, "mt"},       {m_ms, "ms"},        {m_mi, "mi"},        {m_mu, "mu"},
+        {m_mnone2, "mnone2"}, {m_ma, "ma"},
     };
     for (const auto& [object, name] : names) {
         object->setObjectName(QLatin1String(name));
@@ -242,6 +245,7 @@ void main_form::wire() {
     connect(m_me2, &QAction::triggered, this, &main_form::me2_click);
     connect(m_mso, &QAction::triggered, this, &main_form::mso_click);
     connect(m_mso2, &QAction::triggered, this, &main_form::mso2_click);
+    connect(m_mrules, &QAction::triggered, this, &main_form::mrules_click);
     connect(m_mbold, &QAction::triggered, this, &main_form::mbold_click);
     connect(m_msize, &QMenu::triggered, this, &main_form::size_click);
     connect(m_mt, &QAction::triggered, this, &main_form::mt_click);
@@ -293,6 +297,7 @@ int main_form::to_px_y(int twips) const {
 }
 
 void main_form::form_load() {
+    set_address_rules(load_address_rules(m_services.settings));
     m_layout = place_lines(m_layout, k_design_inner_width, 0, k_bar_height);
     apply_layout();
     m_tf->clear();

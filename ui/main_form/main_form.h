@@ -31,6 +31,7 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 
+struct address_rules;
 class clipboard;
 struct drop_meaning;
 class event_pump;
@@ -127,6 +128,9 @@ private:
     void me2_click();
     void mso_click();
     void mso2_click();
+    // Edit > Address Rules...: the dialog, and Apply to the List Now from it.
+    void mrules_click();
+    void apply_rules_now(const address_rules& rules);
     void mbold_click();
     void size_click(QAction* item);
     void mt_click();
@@ -176,6 +180,7 @@ private:
     QAction* m_me2 = nullptr;
     QAction* m_mso = nullptr;
     QAction* m_mso2 = nullptr;
+    QAction* m_mrules = nullptr;
     QAction* m_mbold = nullptr;
     std::array<QAction*, 5> m_sizes{}; // m8, m10, m12, m14, m16
     QAction* m_mt = nullptr;

@@ -47,9 +47,10 @@ void main_form::ce_click() {
 void main_form::run_text_extraction(const email_batch& emails) {
     std::int32_t found = 0;
     std::int32_t added = 0;
+    const std::uint64_t left_out_before = left_out_count();
     add_emails(emails, found, added);
     move_caret_to_end();
-    set_status(status_summary_text(found, added, g_total));
+    set_status(status_summary_text(found, added, g_total, left_out_count() - left_out_before));
 }
 
 void main_form::add_emails(const email_batch& emails, std::int32_t& found, std::int32_t& added) {
