@@ -118,6 +118,15 @@ void test_address_rules_form::each_rule_through_a_harvest() {
     QVERIFY(f.ui.all_answers_used());
     f.harvest(text);
     QCOMPARE(listed(), with);
+    // The box and Copy show the list's own letters, beyond ASCII too.
+    QString shown;
+    for (const std::string& address : with) {
+        shown += QString::fromStdString(address) + QLatin1Char('\n');
+    }
+    QCOMPARE(f.te(), shown);
+    f.command("mc")->trigger();
+    QVERIFY(f.clip.held().has_value());
+    QCOMPARE(*f.clip.held(), QString(shown).replace(QLatin1String("\n"), QLatin1String("\r\n")));
 }
 
 void test_address_rules_form::remembered_for_the_next_start() {

@@ -16,10 +16,6 @@
 
 namespace {
 
-QString from_ascii(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // One message with line breaks, so that a translation can break its own lines where its words fall.
 QString about_text() {
     const QString crlf = QStringLiteral("\r\n");
@@ -67,7 +63,9 @@ void main_form::mn_click() {
 }
 
 void main_form::mc_click() {
-    const QString text = from_ascii(copy_text(g_emails));
+    // The list is UTF-8 (ASCII unless the international rule let other letters in).
+    const std::string bytes = copy_text(g_emails);
+    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     m_services.clip.clear();
     m_services.clip.set_text(text);
 }

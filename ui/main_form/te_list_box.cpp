@@ -11,24 +11,27 @@ namespace {
 // the box shows, navigates, copies and returns as ordinary line breaks.
 constexpr int k_lines_per_block = 64;
 
-// A CR LF pair is one line break; left as it is, the box would make two of it.
+// A CR LF pair is one line break; left as it is, the box would make two of it. The list is
+// UTF-8: an address beyond ASCII (the international rule) shows as its letters, and every other
+// address, ASCII alone, reads the same in any reading.
 QString from_crlf(std::string_view text) {
+    const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QString s;
-    s.reserve(static_cast<qsizetype>(text.size()));
+    s.reserve(decoded.size());
     int in_block = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const QChar c = decoded[i];
+        if (c == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n') {
             continue;
         }
-        if (c == '\n') {
+        if (c == u'\n') {
             // The last break of the text always ends a paragraph, so an append starts a fresh one.
-            const bool last = i + 1 == text.size();
+            const bool last = i + 1 == decoded.size();
             s.append(++in_block == k_lines_per_block || last ? QChar(u'\n') : QChar(QChar::LineSeparator));
             in_block = in_block == k_lines_per_block ? 0 : in_block;
             continue;
         }
-        s.append(QLatin1Char(c));
+        s.append(c);
     }
     return s;
 }
