@@ -1,6 +1,5 @@
 // libFuzzer target: the rule-aware scanner. No crash, every address it returns obeys the
 // rules it ran under, and a scan in chunks finds what the scan of the whole text finds.
-// Built by fuzz/build_rules.sh only, never by the main build.
 
 #include "core/address_rules.h"
 #include "core/rule_scanner.h"
