@@ -54,7 +54,10 @@ if [[ -z $(ls -A "$corpus_dir") ]]; then
             echo "no seeds from $seeds: build the tests into $test_build or set OZRA_SEED_BUILD" >&2
         fi
     fi
-    echo "seeded $corpus_dir with $(find "$corpus_dir" -type f | wc -l) files"
+    count=$(find "$corpus_dir" -type f | wc -l)
+    if ((count > 0)); then
+        echo "seeded $corpus_dir with $count files"
+    fi
 fi
 
 dict_flag=()
