@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the scanner's fuzz target with clang and libFuzzer into build-fuzz/.
-# Run it with, for instance:  build-fuzz/fuzz_scanner -max_total_time=300 build-fuzz/corpus
+# Builds every fuzz target with clang through CMake (the OZRA_FUZZ option; the targets are
+# listed in fuzz/CMakeLists.txt) into build-fuzz/, under AddressSanitizer and
+# UndefinedBehaviorSanitizer. With OZRA_FUZZ_TSAN=1 it builds the ThreadSanitizer targets
+# into build-fuzz-tsan/ instead. Run a target with fuzz/run.sh.
+# CMAKE_BUILD_PARALLEL_LEVEL sets the number of jobs (all processors unless set).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"
-mkdir -p "$out/corpus"
-# The scanners take the address rules in force, so the rules' sources and libraries come too.
-# Word splitting wanted: pkg-config prints several flags.
-# shellcheck disable=SC2207
-libs=($(pkg-config --cflags --libs libpsl libidn2))
-clang++ -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/fuzz/fuzz_scanner.cpp" "$root/core/module1.cpp" "$root/core/chunk_scanner.cpp" \
-    "$root/tests/core/oracle.cpp" "$root/core/rule_scanner.cpp" "$root/core/address_rules.cpp" "$root/core/domain_check.cpp" \
-    "$root/core/written_forms.cpp" "$root/core/current_rules.cpp" "${libs[@]}" -o "$out/fuzz_scanner"
-echo "built $out/fuzz_scanner"
+options=(-DCMAKE_CXX_COMPILER=clang++ -DOZRA_FUZZ=ON -DBUILD_TESTING=OFF -DOZRA_BENCHMARKS=OFF)
+if [[ ${OZRA_FUZZ_TSAN-} == 1 ]]; then
+    out="$root/build-fuzz-tsan"
+    options+=(-DOZRA_FUZZ_TSAN=ON)
+fi
+if command -v ccache >/dev/null; then
+    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$out" "${options[@]}"
+cmake --build "$out" --target ozra_fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+echo "built the fuzz targets in $out"

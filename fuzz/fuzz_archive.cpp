@@ -3,8 +3,7 @@
 // picture, mail and XML readers on whatever it finds. The same bytes read in chunks of 7 and
 // of 64 KiB must give the same text; what comes out stays within what the limits allow; once
 // the sink asks to end nothing more comes and the reader says it stopped; a picture gives
-// nothing, and bytes after a picture's header do not change what picture it is. Built by
-// fuzz/build_archive.sh only.
+// nothing, and bytes after a picture's header do not change what picture it is.
 //
 // An input that starts as a PDF is passed over: the PDF reader forks a child per PDF, which
 // its own fuzzer covers, and which would only slow this one down.

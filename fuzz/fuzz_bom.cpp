@@ -2,7 +2,7 @@
 // the chunk size; however the text is cut, it must decode to the same UTF-8, which must be
 // valid UTF-8 (a text with a mark) or the bytes themselves (a text without one), handed over
 // in pieces of bounded size. The decoder is also driven directly in each encoding, the
-// input cut at points the second byte picks. Built by fuzz/build_bom.sh only.
+// input cut at points the second byte picks.
 
 #include "documents/bom_text.h"
 

@@ -1,4 +1,4 @@
-// What a drop of files means, on any list of dropped paths, built by fuzz/build_drop.sh.
+// libFuzzer target: what a drop of files means, on any list of dropped paths.
 // Input: lines; the first byte of each line says what the path after it (and a "/") is (its low two bits:
 // folder, file, neither, not of this computer; bit 2: a file of another name in other letters).
 // Besides what the sanitizers catch, it checks the drop's promise: every name a files meaning

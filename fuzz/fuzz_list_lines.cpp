@@ -1,6 +1,5 @@
 // libFuzzer target: the reader of saved lists, fed in chunks against fed whole, and every
-// address it takes checked to be a whole line that the scanner finds alone. Built by
-// fuzz/build_list_lines.sh only, never by the main build.
+// address it takes checked to be a whole line that the scanner finds alone.
 
 #include "core/list_lines.h"
 #include "core/module1.h"

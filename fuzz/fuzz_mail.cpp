@@ -1,7 +1,7 @@
 // libFuzzer target: the mail reader on any bytes. The same bytes read in small chunks and
 // in large ones must give the same text and the same members; no member may pass
 // max_member_bytes; once the sink or a member reader asks to end, nothing more may come
-// and the reader must say it ended. Built by fuzz/build_mail.sh only.
+// and the reader must say it ended.
 
 #include "documents/mail_text.h"
 

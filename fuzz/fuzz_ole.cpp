@@ -1,7 +1,7 @@
 // libFuzzer target: the OLE2 reader (Outlook messages, Word, Excel, PowerPoint 97-2003, their
 // properties and embedded objects) on any bytes. No member may pass max_member_bytes, the
 // text and the members handed out may not pass what the budget allows, and once the sink
-// asks to end nothing more may come. Built by fuzz/build_ole.sh only.
+// asks to end nothing more may come.
 
 #include "documents/ole_text.h"
 

@@ -1,4 +1,4 @@
-// Two fuzz targets from one file, built by fuzz/build_pdf.sh:
+// Two fuzz targets from one file (fuzz/CMakeLists.txt):
 //  - fuzz_pdf_here (OZRA_FUZZ_PDF_HERE): poppler in the fuzzer's own process, so that a crash,
 //    a loop or a memory blow-up of poppler on the input shows as one: what the child process
 //    of the program has to contain.

@@ -2,8 +2,8 @@
 // sizes the input picks, read by worker threads, must give the list and counts that a
 // scan of the whole text gives, the first occurrence of each address in order. When the
 // input asks for Stop after some chunks, the list and counts are those of a prefix of the
-// addresses of that scan.
-// Built by fuzz/build_ranges.sh.
+// addresses of that scan. Built twice: fuzz_ranges fuzzes under AddressSanitizer, and
+// fuzz_ranges_tsan replays its corpus under ThreadSanitizer looking for races.
 #include "core/address_list.h"
 #include "core/module1.h"
 #include "fs/file_reader.h"

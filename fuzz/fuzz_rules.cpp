@@ -1,7 +1,6 @@
 // libFuzzer target: the rule-aware scanner. No crash, every address it returns obeys the
 // rules it ran under, a scan in chunks finds what the scan of the whole text finds, and the
 // scan that leaves its verdicts to the merge finds the same once they are taken.
-// Built by fuzz/build_rules.sh only, never by the main build.
 
 #include "core/address_rules.h"
 #include "core/rule_scanner.h"

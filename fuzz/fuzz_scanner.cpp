@@ -1,5 +1,5 @@
-// libFuzzer target: the fast scanner against the literal one, and chunked scanning
-// against whole scanning. Built by fuzz/build.sh only, never by the main build.
+// libFuzzer target: the fast scanner against the literal one (tests/core/oracle.cpp), and
+// chunked scanning against whole scanning.
 
 #include "core/chunk_scanner.h"
 #include "core/module1.h"

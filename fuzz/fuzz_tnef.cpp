@@ -1,7 +1,7 @@
 // libFuzzer target: the TNEF reader on any bytes. The addresses of a stream cut anywhere come
 // as a prefix of those of the whole (it is read attribute by attribute from its start); no
 // member may pass max_member_bytes; once the sink asks to end nothing more may come and the
-// reader must say it ended. Built by fuzz/build_tnef.sh only.
+// reader must say it ended.
 
 #include "documents/tnef_text.h"
 

@@ -1,4 +1,4 @@
-// The XML part reader on any bytes, built by fuzz/build_xml.sh. Besides what the sanitizers
+// libFuzzer target: the XML part reader on any bytes. Besides what the sanitizers
 // and libFuzzer's memory and time limits catch, it checks the reader's promises: false exactly
 // when the sink said stop and nothing handed over after that, no empty pieces, and the same
 // text whether the part comes whole or in small chunks (the reader must not depend on where a
