@@ -1,6 +1,5 @@
 // libFuzzer target: the HTML reader on any bytes. The first byte of an input picks the chunk
 // size; however the file is cut, its text must come out the same, in pieces of bounded size.
-// Built by fuzz/build_html.sh only.
 
 #include "documents/html_text.h"
 

@@ -1,6 +1,5 @@
 // libFuzzer target: the picture metadata reader on any bytes. The first byte of an input picks the chunk
 // size; however the file is cut, its text must come out the same, in pieces of bounded size.
-// Built by fuzz/build_metadata.sh only.
 
 #include "documents/picture_metadata.h"
 

@@ -1,6 +1,5 @@
 // libFuzzer target: the RTF reader on any bytes. The first byte of an input picks the chunk
 // size; however the file is cut, its text must come out the same, in pieces of bounded size.
-// Built by fuzz/build_rtf.sh only.
 
 #include "documents/rtf_text.h"
 
