@@ -19,5 +19,5 @@ libraries=($(pkg-config --cflags --libs libarchive gmime-3.0 poppler-cpp Qt6Core
 clang++ -std=c++20 -O1 -g -Wall -Wextra -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" "$root/fuzz/fuzz_archive.cpp" "$root/documents/inside_reader.cpp" "$root/documents/archive_text.cpp" \
     "$root/documents/bom_text.cpp" "$root/documents/mail_text.cpp" "$root/documents/xml_text.cpp" \
-    "$root/documents/pdf_text.cpp" "${libraries[@]}" -o "$out/fuzz_archive"
+    "$root/documents/pdf_text.cpp" "$root/documents/pdf_pages.cpp" "${libraries[@]}" -o "$out/fuzz_archive"
 echo "built $out/fuzz_archive"

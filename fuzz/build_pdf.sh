@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the PDF reader's two fuzz targets with clang and libFuzzer into build-fuzz/:
 #   fuzz_pdf_here  poppler in the fuzzer's process: shows what poppler itself does with an input
-#   fuzz_pdf       the reader as the program runs it, poppler in a child per input
+#   fuzz_pdf       the reader as the program runs it, poppler in a helper process per input
+#                  (ozra_pdf_text, built beside it)
 # and a dictionary of PDF words, since mutations rarely spell "endstream" by chance.
 # Seeds: run the PDF reader's test with OZRA_FUZZ_SEEDS set, for instance
 #   OZRA_FUZZ_SEEDS=build-fuzz/corpus_pdf QT_QPA_PLATFORM=offscreen build/<yours>/tests/documents/documents_pdf_text
@@ -19,9 +20,14 @@ mkdir -p "$out/corpus_pdf"
 # shellcheck disable=SC2207
 poppler=($(pkg-config --cflags --libs poppler-cpp))
 flags=(-std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I"$root")
-clang++ "${flags[@]}" -DOZRA_FUZZ_PDF_HERE "$root/fuzz/fuzz_pdf.cpp" "$root/documents/pdf_text.cpp" "${poppler[@]}" \
+# The helper fuzz_pdf runs poppler in, with the sanitizers but not libFuzzer: its own main.
+clang++ "${flags[@]/-fsanitize=fuzzer,/-fsanitize=}" "$root/documents/pdf_helper_main.cpp" "$root/documents/pdf_pages.cpp" \
+    "${poppler[@]}" -o "$out/ozra_pdf_text"
+reader=("$root/documents/pdf_text.cpp" "$root/documents/pdf_pages.cpp")
+clang++ "${flags[@]}" -DOZRA_FUZZ_PDF_HERE "$root/fuzz/fuzz_pdf.cpp" "${reader[@]}" "${poppler[@]}" \
     -o "$out/fuzz_pdf_here"
-clang++ "${flags[@]}" "$root/fuzz/fuzz_pdf.cpp" "$root/documents/pdf_text.cpp" "${poppler[@]}" -o "$out/fuzz_pdf"
+clang++ "${flags[@]}" -DOZRA_PDF_HELPER_BUILD_PATH="\"$out/ozra_pdf_text\"" "$root/fuzz/fuzz_pdf.cpp" "${reader[@]}" \
+    "${poppler[@]}" -o "$out/fuzz_pdf"
 cat > "$out/pdf.dict" <<'WORDS'
 "%PDF-1.4"
 "%%EOF"

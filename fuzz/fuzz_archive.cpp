@@ -4,7 +4,7 @@
 // stays within what the limits allow; once the sink asks to end nothing more comes and the
 // reader says it stopped. Built by fuzz/build_archive.sh only.
 //
-// An input that starts as a PDF is passed over: the PDF reader forks a child per PDF, which
+// An input that starts as a PDF is passed over: the PDF reader starts a helper process per PDF, which
 // its own fuzzer covers, and which would only slow this one down.
 
 #include "documents/inside_reader.h"
