@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <iconv.h>
+#include <locale.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,13 +54,13 @@ public:
 };
 
 // Threads that take libc's locks over and over while they run: the time-zone lock (as a zip
-// member's time is converted), the environment's, the user database's and iconv's.
+// member's time is converted), the locale's, the user database's and iconv's, one thread
+// each (ThreadSanitizer does not see libc's own locks, and would take two threads in tzset
+// for a race). Not the environment's: a write to the environment while another thread reads
+// it (as starting a helper does) is a race whatever the locks, and the program writes none.
 class lock_takers {
 public:
     explicit lock_takers(int threads) {
-        // Set before any thread starts and only ever replaced, so the environment's array
-        // itself is never moved while a reader starts its helper from it.
-        ::setenv("OZRA_TEST_LOCKS", "0", 1);
         for (int i = 0; i < threads; ++i) {
             m_threads.emplace_back([this, i] { take(i); });
         }
@@ -76,7 +77,7 @@ public:
 private:
     void take(int which) {
         while (!m_end.load(std::memory_order_relaxed)) {
-            switch (which % 4) {
+            switch (which) {
             case 0: {
                 const std::time_t t = std::time(nullptr);
                 std::tm tm{};
@@ -85,7 +86,9 @@ private:
                 break;
             }
             case 1:
-                ::setenv("OZRA_TEST_LOCKS", which % 8 == 1 ? "1" : "2", 1);
+                if (const locale_t l = ::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr); l != nullptr) {
+                    ::freelocale(l);
+                }
                 break;
             case 2:
                 ::getpwnam("root");
@@ -143,12 +146,12 @@ private slots:
     // without other threads taking libc's locks throughout, gives the list of one thread.
     void many_threads_read_what_one_reads_data() {
         QTest::addColumn<unsigned>("threads");
-        QTest::addColumn<int>("lock_threads");
+        QTest::addColumn<int>("lock_threads"); // up to 4
         QTest::addColumn<int>("rounds");
         QTest::newRow("one thread") << 1U << 0 << 1;
         QTest::newRow("eight threads") << 8U << 0 << 2;
-        QTest::newRow("eight threads beside lock takers") << 8U << 8 << 3;
-        QTest::newRow("fifteen threads beside lock takers") << 15U << 8 << 3;
+        QTest::newRow("eight threads beside lock takers") << 8U << 4 << 3;
+        QTest::newRow("fifteen threads beside lock takers") << 15U << 4 << 3;
     }
     void many_threads_read_what_one_reads() {
         QFETCH(unsigned, threads);
