@@ -3,8 +3,7 @@
 # build (build/release) and under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/sanitize); then the tests of the file run, whose workers are threads, and of the
 # PDF reader on those threads, a third time under ThreadSanitizer (build/tsan). Any failing
-# test or sanitizer report fails
-# the script.
+# test or sanitizer report fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install_deps.sh"
