@@ -194,7 +194,20 @@ void inside_reader::begin_file() {
     m_budget = expansion_budget(m_limits.max_total_bytes);
     m_depth = 0;
     m_stopped = false;
+    m_failed = false;
     m_held = 0;
+}
+
+bool inside_reader::went_on(pdf_outcome o) noexcept {
+    m_failed = m_failed || o == pdf_outcome::failed;
+    return o != pdf_outcome::stopped;
+}
+
+document_reader::outcome inside_reader::file_outcome() const noexcept {
+    if (m_stopped) {
+        return outcome::stopped;
+    }
+    return m_failed ? outcome::failed : outcome::read;
 }
 
 document_reader::outcome inside_reader::read(const std::string& path, text_sink& sink) {
@@ -226,7 +239,7 @@ document_reader::outcome inside_reader::read(const std::string& path, text_sink&
         }
     }
     dispatch(k, in.head(), in, whole, &path, out);
-    return m_stopped ? outcome::stopped : outcome::read;
+    return file_outcome();
 }
 
 document_reader::outcome inside_reader::read_stream(byte_source& source, text_sink& sink) {
@@ -234,7 +247,7 @@ document_reader::outcome inside_reader::read_stream(byte_source& source, text_si
     peeked_source in(source);
     latched_sink out(sink, m_stopped);
     dispatch(content_kind_of(in.head()), in.head(), in, nullptr, nullptr, out);
-    return m_stopped ? outcome::stopped : outcome::read;
+    return file_outcome();
 }
 
 bool inside_reader::read_member(std::string_view, byte_source& source, text_sink& out) {
@@ -268,13 +281,13 @@ bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source&
     }
     case content_kind::pdf: {
         if (path != nullptr) {
-            return read_pdf_file(*path, out, m_limits);
+            return went_on(read_pdf_file(*path, out, m_limits));
         }
         // A PDF is read from its cross-reference table at its end, so a member is held
         // whole; max_member_bytes bounds it.
         std::string bytes;
         hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
-        return read_pdf_text(bytes, out, m_limits);
+        return went_on(read_pdf_text(bytes, out, m_limits));
     }
     case content_kind::zip:
     case content_kind::seven_zip:

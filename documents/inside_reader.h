@@ -4,6 +4,7 @@
 #include "documents/byte_source.h"
 #include "documents/content_kind.h"
 #include "documents/member_reader.h"
+#include "documents/pdf_text.h"
 #include "documents/reading_limits.h"
 #include "pipeline/document_reader.h"
 
@@ -26,7 +27,8 @@ public:
     explicit inside_reader(reading_limits limits = {});
 
     // Reads the regular file at path (raw path bytes) into sink; unreadable when it cannot
-    // be opened, is no regular file, or its first read fails.
+    // be opened, is no regular file, or its first read fails; failed when a PDF in it (or
+    // the file itself) lost pages to a reader that crashed or hit a limit.
     outcome read(const std::string& path, text_sink& sink) override;
 
     // Reads the bytes of in as read reads a file, but from a stream: a zip or 7z is held in
@@ -52,11 +54,15 @@ private:
     // Reads the zip or 7z in from memory when it is small enough to hold, else as a stream
     // (a 7z, which cannot be read so, is then passed over).
     bool read_held(content_kind k, byte_source& in, text_sink& out);
+    // Notes a PDF's failure for the file's outcome; false when the sink asked to end.
+    bool went_on(pdf_outcome o) noexcept;
+    outcome file_outcome() const noexcept;
 
     reading_limits m_limits;
     expansion_budget m_budget;
     int m_depth = 0;
     bool m_stopped = false;
+    bool m_failed = false; // a PDF of the file failed
     // Bytes of zip and 7z members held in memory at once, over every level of the file.
     std::size_t m_held = 0;
 };

@@ -1,27 +1,23 @@
 #include "documents/pdf_text.h"
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
+#include "documents/pdf_helper_protocol.h"
+#include "documents/pdf_pages.h"
 
 #include <fcntl.h>
-#include <algorithm>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 // Poppler cannot be trusted with a hostile PDF. Nine kilobytes of forms that draw each other
@@ -30,317 +26,310 @@
 // page. Fuzzing Debian's build (fuzz/fuzz_pdf.cpp) found no crash in some 840,000 inputs,
 // but that build gives the fuzzer no coverage to steer by, and poppler's record of fixed
 // crashes in its parsers of fonts, streams and cross-references goes on year after year. So
-// each PDF is read by a child process of its own, made with fork(), which runs poppler
-// under a memory and a CPU limit and writes the text down a pipe; the parent hands the text
-// to the sink as it comes and kills the child when the PDF's time is up or the sink asks to
-// end. A child that dies or is killed just ends its document.
+// each PDF is read by a helper process of its own, ozra_pdf_text, which runs poppler under a
+// memory and a CPU limit and writes the text down a pipe; the reader hands the text to the
+// sink as it comes and kills the helper when the PDF's time is up or the sink asks to end.
+// A helper that dies, is killed or hits a limit fails its document: the pages it sent stay.
 //
-// Why fork() without exec: starting the program itself again (posix_spawn with a hidden
-// argument) would be the textbook way out of a multi-threaded Qt process, but every program
-// that links this layer (the program, its tests, the fuzzer) would need a main() that knows
-// the argument, and each PDF would pay for loading Qt again. The cost of fork() alone is
-// that only async-signal-safe work is strictly safe in the child. The child keeps to little:
-// it touches no Qt, no sink and no state of the parent, only its own arguments, poppler,
-// write(2) and _exit(2). What remains unsafe is a lock that another thread of the parent
-// held at the fork and that poppler takes too: glibc's fork() resets malloc's and the dynamic
-// loader's locks in the child, poppler's own locks are free because the parent never runs
-// poppler, and what is left (iconv's lock, taken by poppler's UTF-8 conversion) is held by
-// another thread only while it opens a converter, which Qt's threads do not. Were the child
-// to block on such a lock all the same, the time limit ends it like a loop: the PDF is
-// skipped and the run goes on.
+// Why a program of its own, started with posix_spawn, and not a fork() of this process: the
+// reader runs on worker threads beside others, and a child forked from a threaded process
+// holds every lock that another thread held at the fork, for ever, and may only call
+// async-signal-safe functions. A child of the run that needed glibc's time-zone lock while
+// another worker converted a zip member's time waited on it until the time limit, and its
+// PDF lost its text. posix_spawn runs nothing of this process in the child (glibc's clones
+// and execs at once), so the helper starts clean. Being small, it costs a few milliseconds a
+// PDF, where starting the program itself again would load Qt each time.
 
 namespace {
 
 std::atomic<pdf_text_internals::child_fault> g_child_fault{pdf_text_internals::child_fault::none};
 
-// Address space a child may take beyond what it inherits: the PDF's own size plus this
-// margin, which a real page's text fits in many times over and a decompression bomb does not.
-constexpr std::uint64_t child_memory_margin = std::uint64_t{1} << 30;
+// Address space a helper may take beyond what it has mapped at its start: the PDF's own size
+// plus this margin, which a real page's text fits in many times over and a decompression
+// bomb does not.
+constexpr std::uint64_t helper_memory_margin = std::uint64_t{1} << 30;
 
-// What the test hooks make a child do after its first page.
-void play_child_fault(pdf_text_internals::child_fault fault) {
+// A helper that has closed its output is done with poppler; it gets this long past the
+// PDF's time to exit (a sanitizer build checks for leaks on its way out).
+constexpr std::chrono::seconds exit_grace{5};
+
+// As often as the window is to answer during a run.
+constexpr int answer_ms = 50;
+
+#ifndef OZRA_PDF_HELPER_FROM_BIN
+#define OZRA_PDF_HELPER_FROM_BIN "../libexec/ozra_email_extractor"
+#endif
+
+// The helper of an installed program lies where the package puts it beside the program's
+// own folder; the program, tests and fuzzers of a build tree find the one that tree built.
+std::string find_helper() {
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
+    if (n > 0 && n < static_cast<ssize_t>(sizeof exe)) {
+        std::string path(exe, static_cast<std::size_t>(n));
+        path.erase(path.rfind('/') + 1);
+        path += OZRA_PDF_HELPER_FROM_BIN "/";
+        path += pdf_helper::program_name;
+        if (::access(path.c_str(), X_OK) == 0) {
+            return path;
+        }
+    }
+#ifdef OZRA_PDF_HELPER_BUILD_PATH
+    return OZRA_PDF_HELPER_BUILD_PATH;
+#else
+    return {};
+#endif
+}
+
+const std::string& helper_path() {
+    static const std::string path = find_helper();
+    return path;
+}
+
+const char* fault_word(pdf_text_internals::child_fault fault) {
     using pdf_text_internals::child_fault;
     switch (fault) {
     case child_fault::none:
-        return;
-    case child_fault::hang_after_first_page:
-        // As a parser caught in a loop: busy, never blocked.
-        for (std::atomic<unsigned long> spin{0};;) {
-            spin.fetch_add(1, std::memory_order_relaxed);
-        }
-    case child_fault::abort_after_first_page:
-        std::abort();
-    case child_fault::grab_memory_after_first_page: {
-        // Far more than the margin allows. mmap(2) is what malloc() does for a block this
-        // big, without a sanitizer's report about it.
-        constexpr std::size_t grab = std::size_t{8} << 30;
-        void* const grabbed = ::mmap(nullptr, grab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (grabbed == MAP_FAILED) {
-            // As poppler's own allocator does when memory runs out.
-            std::abort();
-        }
-        ::munmap(grabbed, grab);
-        return;
+        break;
+    case child_fault::hang_before_second_page:
+        return pdf_helper::fault_hang;
+    case child_fault::abort_before_second_page:
+        return pdf_helper::fault_abort;
+    case child_fault::grab_memory_before_second_page:
+        return pdf_helper::fault_grab_memory;
     }
-    }
+    return pdf_helper::fault_none;
 }
 
-// utf8 with the Latin ligatures U+FB00 to U+FB06 as the letters they join. Fonts shape "ffi"
-// in "office@x.org" into one glyph, which QPdfWriter, among others, maps back to U+FB03
-// rather than to "ffi"; left as it is, the address would read "ce@x.org".
-std::string without_ligatures(std::string_view utf8) {
-    static constexpr std::string_view letters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto third = static_cast<unsigned char>(i + 2 < utf8.size() ? utf8[i + 2] : 0);
-        if (third >= 0x80 && third <= 0x86 && utf8[i] == '\xEF' && utf8[i + 1] == '\xAC') {
-            out += letters[third - 0x80];
-            i += 2;
-        } else {
-            out += utf8[i];
-        }
-    }
-    return out;
-}
-
-// The text of every page of doc into out in reading order, a line break between pages.
-bool pages_text(poppler::document& doc, text_sink& out, pdf_text_internals::child_fault fault) {
-    // Opened without a password, an encrypted PDF is locked only when it has a user
-    // password, which the program does not know.
-    if (doc.is_locked()) {
-        return true;
-    }
-    const int pages = doc.pages();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !out.text("\n")) {
-            return false;
-        }
-        const std::unique_ptr<poppler::page> page(doc.create_page(i));
-        if (page) {
-            // The physical layout orders the glyphs by where they stand on the page, not by
-            // the order the content stream draws them in, so an address drawn as "@x.org"
-            // first and "ann" after, in front of it, still reads "ann@x.org"; columns side
-            // by side stay apart, with spaces between them.
-            const poppler::byte_array utf8 = page->text(poppler::rectf(), poppler::page::physical_layout).to_utf8();
-            const std::string text = without_ligatures(std::string_view(utf8.data(), utf8.size()));
-            if (!text.empty() && !out.text(text)) {
-                return false;
-            }
-        }
-        if (i == 0) {
-            play_child_fault(fault);
-        }
-    }
-    return true;
-}
-
-void ignore_poppler_message(const std::string&, void*) {}
-
-// The child's end of the pipe as a sink; false once the parent stopped reading.
-class pipe_sink final : public text_sink {
-public:
-    explicit pipe_sink(int fd) noexcept : m_fd(fd) {}
-    bool text(std::string_view piece) override {
-        while (!piece.empty()) {
-            const ssize_t n = ::write(m_fd, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            piece.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-
-private:
-    int m_fd;
-};
-
-// What one child reads: a file, or bytes that the child shares with the parent.
+// What one helper reads: a file, or bytes held in memory.
 struct pdf_input {
     const char* path = nullptr;
     std::string_view bytes;
     std::uint64_t size = 0;
 };
 
-// The address space the process has mapped now, from /proc with calls safe after fork().
-std::uint64_t mapped_bytes() {
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+// A memory file holding bytes, for the helper's standard input; -1 when none could be made.
+int memory_file(std::string_view bytes) {
+    const int fd = ::memfd_create("ozra_pdf", MFD_CLOEXEC);
     if (fd < 0) {
-        return 0;
+        return -1;
     }
-    char buf[64];
-    ssize_t n;
-    do {
-        n = ::read(fd, buf, sizeof buf - 1);
-    } while (n < 0 && errno == EINTR);
-    ::close(fd);
-    std::uint64_t pages = 0;
-    for (ssize_t i = 0; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i) {
-        pages = pages * 10 + static_cast<std::uint64_t>(buf[i] - '0');
-    }
-    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-}
-
-// Cuts the child loose from the parent: no descriptor but the pipe (on fd 3) and stderr (a
-// pipe of another reading, held open here, would keep that reading from seeing its end),
-// stdout on /dev/null so that nothing reaches the command line's list, the parent's crash
-// handlers gone, and limits on memory and CPU that hold even if the parent died.
-void confine_child(int pipe_fd, pid_t parent, const pdf_input& in, const reading_limits& limits) {
-    // Sent when the thread that forked ends; it waits for the child, so it ends with the parent.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) {
-        ::_exit(0);
-    }
-    if (pipe_fd != 3) {
-        ::dup2(pipe_fd, 3);
-    }
-    const int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (null_fd >= 0) {
-        ::dup2(null_fd, 0);
-        ::dup2(null_fd, 1);
-    }
-    if (::close_range(4, ~0U, 0) != 0) {
-        for (int fd = 4; fd < 65536; ++fd) {
-            ::close(fd);
-        }
-    }
-
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE, SIGXCPU, SIGTERM}) {
-        ::sigaction(sig, &dfl, nullptr);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-
-    // Without /proc there is no base to count from; the time limit still holds.
-    if (const std::uint64_t mapped = mapped_bytes(); mapped > 0) {
-        const std::uint64_t allowed = mapped + in.size + child_memory_margin;
-        const rlimit memory{allowed, allowed};
-        ::setrlimit(RLIMIT_AS, &memory);
-    }
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(limits.max_document_time).count() + 1;
-    const rlimit cpu{static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds + 1)};
-    ::setrlimit(RLIMIT_CPU, &cpu);
-}
-
-[[noreturn]] void child_main(int pipe_fd, pid_t parent, const pdf_input& in, const reading_limits& limits,
-                             pdf_text_internals::child_fault fault) {
-    confine_child(pipe_fd, parent, in, limits);
-    try {
-        poppler::set_debug_error_function(ignore_poppler_message, nullptr);
-        const std::unique_ptr<poppler::document> doc(
-            in.path != nullptr ? poppler::document::load_from_file(in.path)
-                               : poppler::document::load_from_raw_data(in.bytes.data(), static_cast<int>(in.size)));
-        if (doc) {
-            pipe_sink out(3);
-            pages_text(*doc, out, fault);
-        }
-    } catch (...) {
-        // Out of memory under the limit, most likely: the document ends here.
-    }
-    // Not exit(): the parent's atexit handlers and the output it had not flushed yet (the
-    // command line's list) are the parent's, not to be run or written twice.
-    ::_exit(0);
-}
-
-// Reads in through a child as the comment at the top says.
-bool read_in_child(const pdf_input& in, text_sink& out, const reading_limits& limits) {
-    int fds[2];
-    // Close-on-exec, so that a program another thread starts meanwhile holds no end of it.
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        return true;
-    }
-    const pid_t parent = ::getpid();
-    const auto fault = g_child_fault.load();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        child_main(fds[1], parent, in, limits, fault);
-    }
-    ::close(fds[1]);
-    if (child < 0) {
-        ::close(fds[0]);
-        return true;
-    }
-
-    using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + limits.max_document_time;
-    // As often as the window is to answer during a run.
-    constexpr long long k_answer_ms = 50;
-    bool more = true;
-    char buf[1 << 16];
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
-        if (left <= 0) {
-            break;
-        }
-        pollfd ready{fds[0], POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, k_answer_ms)));
-        if (polled < 0 && errno == EINTR) {
-            continue;
-        }
-        if (polled == 0) {
-            // The child is still at work: an empty piece lets the run behind the sink answer
-            // the window (and hear that the program is ending) while a page takes its time.
-            if (!out.text(std::string_view())) {
-                more = false;
-                break;
-            }
-            continue;
-        }
-        if (polled < 0) {
-            break;
-        }
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            break;
+            ::close(fd);
+            return -1;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return fd;
+}
+
+struct helper_process {
+    pid_t pid = -1;
+    int output = -1; // the reading end of its standard output
+};
+
+// Starts the helper on in with fds as they are: input its standard input (or /dev/null when
+// -1), output's writing end its standard output. Its signals as a new program's are: none
+// blocked, and a broken pipe or a spent CPU limit ends it.
+pid_t spawn_helper(const pdf_input& in, const reading_limits& limits, int input, int output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (::posix_spawn_file_actions_init(&actions) != 0) {
+        return -1;
+    }
+    if (::posix_spawnattr_init(&attributes) != 0) {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    if (input >= 0) {
+        ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    } else {
+        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    sigset_t none;
+    sigset_t defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (const int sig : {SIGPIPE, SIGXCPU, SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&defaults, sig);
+    }
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    const std::string parent = std::to_string(::getpid());
+    const std::string memory = std::to_string(in.size + helper_memory_margin);
+    const std::string cpu =
+        std::to_string(std::chrono::ceil<std::chrono::seconds>(limits.max_document_time).count() + 1);
+    const std::string& program = helper_path();
+    const char* argv[] = {program.c_str(),
+                          parent.c_str(),
+                          memory.c_str(),
+                          cpu.c_str(),
+                          fault_word(g_child_fault.load()),
+                          in.path != nullptr ? pdf_helper::from_file : pdf_helper::from_input,
+                          in.path,
+                          nullptr};
+    pid_t pid = -1;
+    // posix_spawn takes the strings as char* for old reasons only; it does not write them.
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, const_cast<char* const*>(argv), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// The helper at work on in; pid -1 when it could not be started.
+helper_process start_helper(const pdf_input& in, const reading_limits& limits) {
+    if (helper_path().empty()) {
+        return {};
+    }
+    int input = -1;
+    if (in.path == nullptr && (input = memory_file(in.bytes)) < 0) {
+        return {};
+    }
+    int fds[2];
+    // Close-on-exec, so that a helper another thread starts meanwhile holds no end of it.
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        if (input >= 0) {
+            ::close(input);
+        }
+        return {};
+    }
+    const pid_t pid = spawn_helper(in, limits, input, fds[1]);
+    ::close(fds[1]);
+    if (input >= 0) {
+        ::close(input);
+    }
+    if (pid < 0) {
+        ::close(fds[0]);
+        return {};
+    }
+    return {pid, fds[0]};
+}
+
+void kill_and_reap(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+using helper_clock = std::chrono::steady_clock;
+
+enum class flow { ended, timed_out, stopped };
+
+// Hands what the helper writes to out until its output ends, the deadline passes or out asks
+// to end.
+flow pass_output(int fd, helper_clock::time_point deadline, text_sink& out) {
+    char buf[1 << 16];
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - helper_clock::now()).count();
+        if (left <= 0) {
+            return flow::timed_out;
+        }
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, answer_ms)));
+        if (polled < 0 && errno == EINTR) {
+            continue;
+        }
+        if (polled == 0) {
+            // The helper is still at work: an empty piece lets the run behind the sink answer
+            // the window (and hear that the program is ending) while a page takes its time.
+            if (!out.text(std::string_view())) {
+                return flow::stopped;
+            }
+            continue;
+        }
+        const ssize_t n = polled < 0 ? 0 : ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return flow::ended;
         }
         if (!out.text(std::string_view(buf, static_cast<std::size_t>(n)))) {
-            more = false;
-            break;
+            return flow::stopped;
         }
     }
-    ::close(fds[0]);
-    // Whether it finished, ran out of time or is no longer wanted: a child that already
-    // exited is only reaped.
-    ::kill(child, SIGKILL);
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+}
+
+// Waits for a helper whose output has ended, and tells by its exit whether it read the PDF.
+pdf_outcome helper_end(pid_t pid, helper_clock::time_point deadline, text_sink& out) {
+    for (;;) {
+        int status = 0;
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == pid) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == pdf_helper::exit_read ? pdf_outcome::read
+                                                                                     : pdf_outcome::failed;
+        }
+        if (got < 0 && errno != EINTR) {
+            return pdf_outcome::failed;
+        }
+        if (helper_clock::now() >= deadline) {
+            kill_and_reap(pid);
+            return pdf_outcome::failed;
+        }
+        if (!out.text(std::string_view())) {
+            kill_and_reap(pid);
+            return pdf_outcome::stopped;
+        }
+        ::poll(nullptr, 0, 5);
     }
-    return more;
+}
+
+// Reads in through a helper as the comment at the top says.
+pdf_outcome read_in_helper(const pdf_input& in, text_sink& out, const reading_limits& limits) {
+    const auto deadline = helper_clock::now() + limits.max_document_time;
+    const helper_process helper = start_helper(in, limits);
+    if (helper.pid < 0) {
+        return pdf_outcome::failed;
+    }
+    const flow f = pass_output(helper.output, deadline, out);
+    ::close(helper.output);
+    switch (f) {
+    case flow::ended:
+        break;
+    case flow::timed_out:
+        kill_and_reap(helper.pid);
+        return pdf_outcome::failed;
+    case flow::stopped:
+        kill_and_reap(helper.pid);
+        return pdf_outcome::stopped;
+    }
+    return helper_end(helper.pid, std::max(deadline, helper_clock::now() + exit_grace), out);
 }
 
 } // namespace
 
-bool read_pdf_text(std::string_view bytes, text_sink& out, const reading_limits& limits) {
+pdf_outcome read_pdf_text(std::string_view bytes, text_sink& out, const reading_limits& limits) {
     // Poppler takes the length as an int; an archive member this big is over the member
     // limit long before.
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        return true;
+        return pdf_outcome::failed;
+    }
+    if (bytes.empty()) {
+        return pdf_outcome::read;
     }
     pdf_input in;
     in.bytes = bytes;
     in.size = bytes.size();
-    return read_in_child(in, out, limits);
+    return read_in_helper(in, out, limits);
 }
 
-bool read_pdf_file(const std::string& path, text_sink& out, const reading_limits& limits) {
+pdf_outcome read_pdf_file(const std::string& path, text_sink& out, const reading_limits& limits) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        return true;
+        return pdf_outcome::read;
     }
     pdf_input in;
     in.path = path.c_str();
     in.size = static_cast<std::uint64_t>(st.st_size);
-    return read_in_child(in, out, limits);
+    return read_in_helper(in, out, limits);
 }
 
 namespace pdf_text_internals {
@@ -350,12 +339,7 @@ void set_child_fault(child_fault fault) noexcept {
 }
 
 bool read_pdf_here(std::string_view bytes, text_sink& out) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        return true;
-    }
-    const std::unique_ptr<poppler::document> doc(
-        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-    return doc ? pages_text(*doc, out, child_fault::none) : true;
+    return pdf_pages_text(bytes, out);
 }
 
 } // namespace pdf_text_internals

@@ -5,7 +5,7 @@
 // the sink asks to end nothing more comes and the reader says it stopped; a picture gives
 // nothing, and bytes after a picture's header do not change what picture it is.
 //
-// An input that starts as a PDF is passed over: the PDF reader forks a child per PDF, which
+// An input that starts as a PDF is passed over: the PDF reader starts a helper process per PDF, which
 // its own fuzzer covers, and which would only slow this one down.
 
 #include "documents/content_kind.h"

@@ -1,10 +1,11 @@
 // Two fuzz targets from one file (fuzz/CMakeLists.txt):
 //  - fuzz_pdf_here (OZRA_FUZZ_PDF_HERE): poppler in the fuzzer's own process, so that a crash,
-//    a loop or a memory blow-up of poppler on the input shows as one: what the child process
+//    a loop or a memory blow-up of poppler on the input shows as one: what the helper process
 //    of the program has to contain.
-//  - fuzz_pdf: the reader as the program runs it, a child per input; poppler's failures must
-//    never reach the fuzzer, and the parent's side must hold its promises: true unless the
-//    sink said stop, nothing handed over after that, no child left behind.
+//  - fuzz_pdf: the reader as the program runs it, a helper process (ozra_pdf_text) per input;
+//    poppler's failures must never reach the fuzzer, and the parent's side must hold its
+//    promises: stopped exactly when the sink said stop, nothing handed over after that, no
+//    helper left behind.
 // Debian's poppler is built without coverage instrumentation, so fuzz_pdf_here feeds
 // libFuzzer a coarse signal of its own: which of poppler's messages an input raised (numbers
 // taken out), how many pages it had, how much text came out.
@@ -104,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counting_sink sink(size > 0 && data[0] % 4 == 0 ? 1 : 0);
     reading_limits limits;
     limits.max_document_time = std::chrono::seconds(1);
-    const bool went_on = read_pdf_text(bytes, sink, limits);
-    if (went_on == sink.stopped) {
-        std::abort(); // false exactly when the sink said stop
+    const pdf_outcome outcome = read_pdf_text(bytes, sink, limits);
+    if ((outcome == pdf_outcome::stopped) != sink.stopped) {
+        std::abort(); // stopped exactly when the sink said stop
     }
     if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) {
-        std::abort(); // a child left running or unreaped
+        std::abort(); // a helper left running or unreaped
     }
 #endif
     return 0;

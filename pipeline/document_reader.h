@@ -25,6 +25,10 @@ public:
         read,       // the file was read, as far as it could be (a damaged part is skipped)
         unreadable, // the file could not be opened; nothing was given to the sink
         stopped,    // the sink asked to end
+        // A part of the file was lost to a reader that crashed, or ran out of time or
+        // memory (a PDF's); what was read of it reached the sink, and the file is named as
+        // one that could not be read.
+        failed,
     };
     // Reads the file at path (raw path bytes) into sink.
     virtual outcome read(const std::string& path, text_sink& sink) = 0;

@@ -472,6 +472,10 @@ private:
         if (f.dropped || end == job_end::read) {
             return;
         }
+        if (end == job_end::read_in_part) {
+            m_host.skipped(path);
+            return;
+        }
         f.dropped = true;
         if (first && end == job_end::not_file) {
             // Not read, as if never listed: a later entry may find a file there again.
@@ -538,6 +542,11 @@ private:
         switch (reader.read(path, sink)) {
         case document_reader::outcome::read:
             m_scanner.finish(m_batch);
+            return true;
+        case document_reader::outcome::failed:
+            // What was read of it stays, as with a file whose read failed at a merge.
+            m_scanner.finish(m_batch);
+            m_host.skipped(path);
             return true;
         case document_reader::outcome::unreadable:
             m_host.skipped(path);

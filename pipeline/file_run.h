@@ -47,7 +47,8 @@ public:
     virtual bool abandon_requested() = 0;
     // files_read files have been read so far and path is being read now.
     virtual void progress(std::int32_t files_read, const std::string& path) = 0;
-    // The file at path could not be opened or read, and was skipped.
+    // The file at path could not be opened or read, and was skipped; or a document of it
+    // lost a part to a reader that failed, and what was read of it stays.
     virtual void skipped(const std::string& path) { static_cast<void>(path); }
     // Where the entry stands: as a walk of it begins, as its reading begins, and with each
     // progress call. Standard input, of no known size, reports none.

@@ -221,6 +221,9 @@ private:
         case document_reader::outcome::read:
             m_scanner.finish(m_scratch);
             return hand_over() ? job_end::read : job_end::cancelled;
+        case document_reader::outcome::failed:
+            m_scanner.finish(m_scratch);
+            return hand_over() ? job_end::read_in_part : job_end::cancelled;
         case document_reader::outcome::unreadable:
             return job_end::unopenable;
         case document_reader::outcome::stopped:

@@ -54,6 +54,9 @@ enum class job_end {
     not_file,   // no regular file now: not read, nothing to say about it
     unopenable, // could not be opened
     failed,     // a read failed part way; the parts before the failure were handed out
+    // A document lost a part to its reader failing (document_reader's failed): what was
+    // read of it was handed out, and is to be kept.
+    read_in_part,
     cancelled,  // the pool was cancelled
 };
 

@@ -2,6 +2,8 @@
 #include "cli/no_display.h"
 
 #include "core/address_list.h"
+#include "documents/pdf_text.h"
+#include "tests/documents/document_fixtures.h"
 #include "tests/support/main_form_fixture.h"
 #include "tests/support/temp_tree.h"
 
@@ -151,6 +153,8 @@ private slots:
     void harvests();
     void faults_data();
     void faults();
+    void a_failing_pdf_reader_is_named_data();
+    void a_failing_pdf_reader_is_named();
     void output_file_and_append_to();
     void output_target_data();
     void output_target();
@@ -294,6 +298,33 @@ void test_command_line::faults() {
     QCOMPARE(r.status, 2);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QStringLiteral("ozra_email_extractor: ") + message + QLatin1Char('\n'));
+}
+
+// A PDF whose reader dies before its second page is named as a file that cannot be read; the
+// address of its first page stays, the file after it is read, and the status says an error met.
+void test_command_line::a_failing_pdf_reader_is_named_data() {
+    QTest::addColumn<QString>("threads");
+    QTest::newRow("one thread") << QStringLiteral("1");
+    QTest::newRow("three threads") << QStringLiteral("3");
+}
+void test_command_line::a_failing_pdf_reader_is_named() {
+    QFETCH(QString, threads);
+    QTemporaryDir dir;
+    const std::string root = temp_path(dir);
+    write_file(root + "/two.pdf",
+               pdf_fixture::hand_made_pdf({"first ann@pdf.org", "second bob@pdf.org"}).toStdString());
+    write_file(root + "/a.txt", "to cy@z.com");
+
+    pdf_text_internals::set_child_fault(pdf_text_internals::child_fault::abort_before_second_page);
+    const cli_run r = run_cli({QStringLiteral("--documents"), QStringLiteral("-j"), threads,
+                               dir.filePath(QStringLiteral("two.pdf")), dir.filePath(QStringLiteral("a.txt"))});
+    pdf_text_internals::set_child_fault(pdf_text_internals::child_fault::none);
+
+    QCOMPARE(r.out, QStringLiteral("ann@pdf.org\ncy@z.com\n"));
+    QCOMPARE(r.err, QStringLiteral("ozra_email_extractor: cannot read ") + dir.filePath(QStringLiteral("two.pdf")) +
+                        QLatin1Char('\n') + summary(2, 2, 2));
+    // A file named outright that could not be read whole is an error, as one not read at all is.
+    QCOMPARE(r.status, 2);
 }
 
 // -o saves as the window saves; --append-to grows a saved list and prints only what is new.

@@ -19,7 +19,22 @@ using pdf_fixture::written_pdf;
 using pdf_text_internals::child_fault;
 
 Q_DECLARE_METATYPE(child_fault)
+Q_DECLARE_METATYPE(pdf_outcome)
 Q_DECLARE_METATYPE(std::chrono::milliseconds)
+
+namespace QTest {
+template <> inline char* toString(const pdf_outcome& o) {
+    switch (o) {
+    case pdf_outcome::read:
+        return qstrdup("read");
+    case pdf_outcome::failed:
+        return qstrdup("failed");
+    case pdf_outcome::stopped:
+        return qstrdup("stopped");
+    }
+    return qstrdup("?");
+}
+} // namespace QTest
 
 namespace {
 
@@ -52,7 +67,7 @@ std::string_view view(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// No child of the reader is left, running or unreaped.
+// No helper of the reader is left, running or unreaped.
 bool no_child_left() {
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
@@ -75,6 +90,8 @@ struct pdf_case {
     QByteArrayList absent;
     // Short for a PDF that keeps poppler busy without end.
     std::chrono::milliseconds time = reading_limits{}.max_document_time;
+    // Failed for one whose helper runs out of time.
+    pdf_outcome outcome = pdf_outcome::read;
 };
 
 QList<pdf_case> pdf_cases() {
@@ -130,8 +147,13 @@ QList<pdf_case> pdf_cases() {
          {"deep ann@x.org"},
          {}},
         // Ten to the nineteenth drawings from a file of nine kilobytes: poppler alone, without
-        // the child around it, was still busy after a minute and 600 MB.
-        {"forms within forms without end", pdf_fixture::nested_forms_pdf(20, 10, "ann@x.org"), {}, {}, 2s},
+        // the helper around it, was still busy after a minute and 600 MB.
+        {"forms within forms without end",
+         pdf_fixture::nested_forms_pdf(20, 10, "ann@x.org"),
+         {},
+         {},
+         2s,
+         pdf_outcome::failed},
         {"garbage after the header", QByteArray("%PDF-1.7\n\x01\xff garbage ann@x.org ) >> endobj [[["), {}, {}},
     };
 }
@@ -170,8 +192,9 @@ private slots:
         QTest::addColumn<QByteArrayList>("in_order");
         QTest::addColumn<QByteArrayList>("absent");
         QTest::addColumn<std::chrono::milliseconds>("time");
+        QTest::addColumn<pdf_outcome>("outcome");
         for (const pdf_case& c : pdf_cases()) {
-            QTest::newRow(c.tag) << c.pdf << c.in_order << c.absent << c.time;
+            QTest::newRow(c.tag) << c.pdf << c.in_order << c.absent << c.time << c.outcome;
         }
     }
     void reads_text() {
@@ -179,11 +202,12 @@ private slots:
         QFETCH(QByteArrayList, in_order);
         QFETCH(QByteArrayList, absent);
         QFETCH(std::chrono::milliseconds, time);
+        QFETCH(pdf_outcome, outcome);
         reading_limits limits;
         limits.max_document_time = time;
 
         collecting_sink from_memory;
-        QVERIFY(read_pdf_text(view(pdf), from_memory, limits));
+        QCOMPARE(read_pdf_text(view(pdf), from_memory, limits), outcome);
         QVERIFY(no_child_left());
         qsizetype at = 0;
         for (const QByteArray& fragment : in_order) {
@@ -205,24 +229,24 @@ private slots:
         const QByteArray path = written_to(dir, pdf);
         QVERIFY(!path.isEmpty());
         collecting_sink from_file;
-        QVERIFY(read_pdf_file(path.toStdString(), from_file, limits));
+        QCOMPARE(read_pdf_file(path.toStdString(), from_file, limits), outcome);
         QVERIFY(no_child_left());
         QCOMPARE(from_file.got, from_memory.got);
     }
 
     void a_missing_file_gives_nothing() {
         collecting_sink out;
-        QVERIFY(read_pdf_file("/nonexistent/ozra/document.pdf", out, reading_limits{}));
+        QCOMPARE(read_pdf_file("/nonexistent/ozra/document.pdf", out, reading_limits{}), pdf_outcome::read);
         QCOMPARE(out.got, QByteArray());
     }
 
-    // A child that loops, dies or runs out of memory ends its document: the text it sent
-    // before is kept, the rest of the PDF is skipped, and the reader goes on.
+    // A helper that loops past the time limit, dies or runs out of memory fails its document:
+    // the pages it sent before are kept, the rest of the PDF is skipped, and the reader goes on.
     void a_failing_child_ends_the_document_data() {
         QTest::addColumn<child_fault>("fault");
-        QTest::newRow("loops") << child_fault::hang_after_first_page;
-        QTest::newRow("killed by a signal") << child_fault::abort_after_first_page;
-        QTest::newRow("over its memory limit") << child_fault::grab_memory_after_first_page;
+        QTest::newRow("loops") << child_fault::hang_before_second_page;
+        QTest::newRow("killed by a signal") << child_fault::abort_before_second_page;
+        QTest::newRow("over its memory limit") << child_fault::grab_memory_before_second_page;
     }
     void a_failing_child_ends_the_document() {
         QFETCH(child_fault, fault);
@@ -232,7 +256,7 @@ private slots:
 
         pdf_text_internals::set_child_fault(fault);
         collecting_sink out;
-        QVERIFY(read_pdf_text(view(pdf), out, limits));
+        QCOMPARE(read_pdf_text(view(pdf), out, limits), pdf_outcome::failed);
         QVERIFY(no_child_left());
         QVERIFY2(out.got.contains("first one@x.org"), out.got.constData());
         QVERIFY2(!out.got.contains("two@y.org"), out.got.constData());
@@ -240,18 +264,18 @@ private slots:
         // The next PDF is read in full again.
         pdf_text_internals::set_child_fault(child_fault::none);
         collecting_sink next;
-        QVERIFY(read_pdf_text(view(pdf), next, limits));
+        QCOMPARE(read_pdf_text(view(pdf), next, limits), pdf_outcome::read);
         QVERIFY2(next.got.contains("two@y.org"), next.got.constData());
     }
 
     // When the sink says stop, the reader says so too, hands over nothing more and leaves no
-    // child behind, even one that would loop.
+    // helper behind, even one that would loop.
     void stops_when_the_sink_says_so_data() {
         QTest::addColumn<bool>("from_file");
         QTest::addColumn<child_fault>("fault");
         QTest::newRow("in memory") << false << child_fault::none;
         QTest::newRow("from a file") << true << child_fault::none;
-        QTest::newRow("child that would loop") << false << child_fault::hang_after_first_page;
+        QTest::newRow("helper that would loop") << false << child_fault::hang_before_second_page;
     }
     void stops_when_the_sink_says_so() {
         QFETCH(bool, from_file);
@@ -266,9 +290,9 @@ private slots:
 
         pdf_text_internals::set_child_fault(fault);
         collecting_sink out(1);
-        const bool went_on =
+        const pdf_outcome outcome =
             from_file ? read_pdf_file(path.toStdString(), out, limits) : read_pdf_text(view(pdf), out, limits);
-        QVERIFY(!went_on);
+        QCOMPARE(outcome, pdf_outcome::stopped);
         QVERIFY(no_child_left());
         QCOMPARE(out.pieces, 1);
         QCOMPARE(out.pieces_after_stop, 0);

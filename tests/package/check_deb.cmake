@@ -111,7 +111,7 @@ foreach(line IN LISTS listing_lines)
     endif()
     if(mode MATCHES "^d")
         set(expected drwxr-xr-x)
-    elseif(mode MATCHES "^-" AND path MATCHES "^usr/bin/")
+    elseif(mode MATCHES "^-" AND path MATCHES "^usr/(bin|libexec)/")
         set(expected -rwxr-xr-x)
     elseif(mode MATCHES "^-")
         set(expected -rw-r--r--)
@@ -126,6 +126,7 @@ endforeach()
 set(expected_files
     usr/bin/${program}
     usr/${MODULE}
+    usr/libexec/${program}/ozra_pdf_text
     usr/share/applications/${program}.desktop
     usr/share/icons/hicolor/scalable/apps/${program}.svg
     usr/share/man/man1/${program}.1.gz
@@ -345,6 +346,26 @@ if(EXISTS ${binary})
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
     if(NOT rc STREQUAL "2" OR NOT err MATCHES "^${program}: no display to open the window on")
         fail("${program} --window did not reach its window module (exit ${rc}): ${out}${err}")
+    endif()
+
+    # A PDF is read by the helper the package installs beside the program, found from the
+    # program's own folder wherever the package's files stand.
+    set(pdf_harvest ${WORK_DIR}/pdf_harvest)
+    file(WRITE ${pdf_harvest}/b.pdf [=[%PDF-1.4
+1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj
+2 0 obj <</Type /Pages /Kids [3 0 R] /Count 1>> endobj
+3 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources <</Font <</F1 4 0 R>>>> /Contents 5 0 R>> endobj
+4 0 obj <</Type /Font /Subtype /Type1 /BaseFont /Helvetica>> endobj
+5 0 obj <</Length 41>> stream
+BT /F1 12 Tf 10 50 Td (bob@pdf.org) Tj ET
+endstream endobj
+trailer <</Root 1 0 R>>
+%%EOF
+]=])
+    execute_process(COMMAND ${run_env} ${binary} --documents ${pdf_harvest}/b.pdf
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+    if(NOT rc STREQUAL "0" OR NOT out STREQUAL "bob@pdf.org\n")
+        fail("${program} --documents on a PDF with bob@pdf.org printed \"${out}\" (exit ${rc}); stderr: ${err}")
     endif()
 
     # Every option the program offers must be in its manual page.
