@@ -104,7 +104,10 @@ bool starts_compressed(std::string_view head) noexcept {
                                  });
 }
 
-picture_format picture_of(std::string_view head) noexcept {
+namespace {
+
+// The pictures of cameras, scanners and the web.
+picture_format common_picture_of(std::string_view head) noexcept {
     if (head.starts_with("\x89PNG\r\n\x1A\n"sv)) {
         return picture_format::png;
     }
@@ -127,6 +130,11 @@ picture_format picture_of(std::string_view head) noexcept {
     if (head.size() >= 12 && head.starts_with("RIFF") && head.substr(8, 4) == "WEBP") {
         return picture_format::webp;
     }
+    return picture_format::none;
+}
+
+// Icons, metafiles, the newer JPEGs, HEIF and Photoshop: asked after the others.
+picture_format other_picture_of(std::string_view head) noexcept {
     if (is_ico(head)) {
         return picture_format::ico;
     }
@@ -151,6 +159,13 @@ picture_format picture_of(std::string_view head) noexcept {
         return picture_format::psd;
     }
     return picture_format::none;
+}
+
+} // namespace
+
+picture_format picture_of(std::string_view head) noexcept {
+    const picture_format common = common_picture_of(head);
+    return common != picture_format::none ? common : other_picture_of(head);
 }
 
 bom_mark bom_of(std::string_view head) noexcept {
