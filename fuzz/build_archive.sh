@@ -15,11 +15,14 @@ out="$root/build-fuzz"
 mkdir -p "$out/corpus_archive"
 # Word splitting wanted: pkg-config prints several flags.
 # shellcheck disable=SC2207
-libraries=($(pkg-config --cflags --libs libarchive gmime-3.0 poppler-cpp Qt6Core))
+libraries=($(pkg-config --cflags --libs libarchive gmime-3.0 poppler-cpp libgsf-1 Qt6Core))
+documents=(inside_reader archive_text bom_text content_kind mail_text mail_lines mail_gmime xml_text xml_prelexer
+    xml_roles zip_package pdf_text picture_text ole_text msg_text office_ole_text mapi_text tnef_text)
+sources=("$root/fs/file_reader.cpp")
+for name in "${documents[@]}"; do
+    sources+=("$root/documents/$name.cpp")
+done
 # Qt's headers insist on position-independent code.
 clang++ -std=c++20 -O1 -g -Wall -Wextra -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/fuzz/fuzz_archive.cpp" "$root/documents/inside_reader.cpp" "$root/documents/archive_text.cpp" \
-    "$root/documents/bom_text.cpp" "$root/documents/content_kind.cpp" "$root/documents/mail_text.cpp" \
-    "$root/documents/xml_text.cpp" "$root/documents/pdf_text.cpp" "$root/documents/picture_text.cpp" \
-    "${libraries[@]}" -o "$out/fuzz_archive"
+    -I"$root" "$root/fuzz/fuzz_archive.cpp" "${sources[@]}" "${libraries[@]}" -o "$out/fuzz_archive"
 echo "built $out/fuzz_archive"

@@ -7,12 +7,15 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"
 mkdir -p "$out/corpus_bom"
-# The marks are recognised in content_kind, which asks the mail reader whether a text is mail.
+# The marks are recognised in content_kind, which asks the mail, OLE2 and TNEF readers whether a
+# file is theirs.
 # shellcheck disable=SC2046
 clang++ -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" $(pkg-config --cflags gmime-3.0) "$root/fuzz/fuzz_bom.cpp" "$root/documents/bom_text.cpp" \
-    "$root/documents/content_kind.cpp" "$root/documents/mail_text.cpp" $(pkg-config --libs gmime-3.0) \
-    -o "$out/fuzz_bom"
+    -I"$root" $(pkg-config --cflags gmime-3.0 libgsf-1) "$root/fuzz/fuzz_bom.cpp" "$root/documents/bom_text.cpp" \
+    "$root/documents/content_kind.cpp" "$root/documents/mail_text.cpp" "$root/documents/mail_lines.cpp" \
+    "$root/documents/mail_gmime.cpp" "$root/documents/ole_text.cpp" "$root/documents/msg_text.cpp" \
+    "$root/documents/office_ole_text.cpp" "$root/documents/mapi_text.cpp" "$root/documents/tnef_text.cpp" \
+    $(pkg-config --libs gmime-3.0 libgsf-1) -o "$out/fuzz_bom"
 # Two leading bytes pick the chunk and the step; the text follows.
 printf '\x03\x05\xef\xbb\xbfa\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xc0\xaf\xed\xa0\x80' > "$out/corpus_bom/utf8"
 printf '\x02\x03\xff\xfea\x00\xe9\x00=\xd8\x00\xde=\xd8A\x00\x00\xde' > "$out/corpus_bom/utf16le"

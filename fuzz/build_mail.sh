@@ -11,6 +11,7 @@ mkdir -p "$out/corpus_mail"
 # shellcheck disable=SC2046
 clang++ -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" $(pkg-config --cflags gmime-3.0) \
-    "$root/fuzz/fuzz_mail.cpp" "$root/documents/mail_text.cpp" \
+    "$root/fuzz/fuzz_mail.cpp" "$root/documents/mail_text.cpp" "$root/documents/mail_lines.cpp" \
+    "$root/documents/mail_gmime.cpp" \
     $(pkg-config --libs gmime-3.0) -o "$out/fuzz_mail"
 echo "built $out/fuzz_mail"

@@ -15,7 +15,8 @@ mkdir -p "$out/corpus_xml"
 qt=($(pkg-config --cflags --libs Qt6Core))
 # Qt is built for position-independent code and refuses to be included without it.
 flags=(-std=c++20 -O1 -g -Wall -Wextra -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I"$root")
-clang++ "${flags[@]}" "$root/fuzz/fuzz_xml.cpp" "$root/documents/xml_text.cpp" "${qt[@]}" -o "$out/fuzz_xml"
+sources=("$root/documents/xml_text.cpp" "$root/documents/xml_prelexer.cpp" "$root/documents/xml_roles.cpp")
+clang++ "${flags[@]}" "$root/fuzz/fuzz_xml.cpp" "${sources[@]}" "${qt[@]}" -o "$out/fuzz_xml"
 cat > "$out/xml.dict" <<'WORDS'
 "<?xml version=\x221.0\x22 encoding=\x22UTF-8\x22?>"
 "<?xml version=\x221.0\x22 encoding=\x22UTF-16\x22?>"
