@@ -2,6 +2,7 @@
 
 #include "documents/content_kind.h"
 #include "documents/xml_text.h"
+#include "documents/zip_package.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -30,22 +31,6 @@ std::int64_t memory_seekable::seek(std::int64_t offset, int whence) {
 }
 
 namespace {
-
-// A member of an Office, OpenDocument or EPUB package that holds its markup rather than
-// something embedded in it (an image, a spreadsheet inside a slide).
-bool is_package_markup(std::string_view name) {
-    const auto ends_with = [name](std::string_view tail) {
-        if (name.size() < tail.size()) {
-            return false;
-        }
-        const std::string_view end = name.substr(name.size() - tail.size());
-        return std::equal(end.begin(), end.end(), tail.begin(), [](char a, char b) {
-            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-        });
-    };
-    return ends_with(".xml") || ends_with(".rels") || ends_with(".ncx") || ends_with(".css") || ends_with(".opf") ||
-           ends_with(".xhtml") || ends_with(".html") || ends_with(".htm") || ends_with(".svg");
-}
 
 // Members are expanded into a buffer of this size, so a member of any size takes no more.
 constexpr std::size_t k_block = std::size_t{64} << 10;
@@ -299,10 +284,10 @@ std::string_view name_of(struct archive_entry* entry) {
 // "mimetype" first. A package whose parts come before those is read as a plain zip.
 package_kind package_from_first(struct archive* a, struct archive_entry* first) {
     const std::string_view name = name_of(first);
-    if (name == "[Content_Types].xml" || name == "_rels/.rels") {
+    if (marks_office_package(name, true)) {
         return package_kind::office_open_xml;
     }
-    if (name != "mimetype") {
+    if (!is_mimetype_member(name)) {
         return package_kind::none;
     }
     char content[k_mimetype_cap];
@@ -324,9 +309,9 @@ package_kind package_from_all(struct archive* a, struct archive_entry* entry, in
             continue;
         }
         const std::string_view name = name_of(entry);
-        if (name == "[Content_Types].xml") {
+        if (marks_office_package(name, false)) {
             content_types = true;
-        } else if (name == "mimetype" && by_mimetype == package_kind::none) {
+        } else if (is_mimetype_member(name) && by_mimetype == package_kind::none) {
             char content[k_mimetype_cap];
             const la_ssize_t n = archive_read_data(a, content, sizeof content);
             if (n > 0) {
@@ -417,6 +402,10 @@ private:
 
     bool pump_all(byte_source& in) { return pass_on(in, m_out) && !m_budget.spent(); }
 
+    // What comes after one member: the next one, the end of the archive, or the end of the
+    // whole reading (out or members asked to end, or the budget is spent).
+    enum class after { next_member, end_archive, stop };
+
     bool read_members(struct archive* a, struct archive_entry* entry, int r, package_kind kind) {
         const bool single = format_of(a) == ARCHIVE_FORMAT_RAW;
         for (std::size_t parts = 0;; r = archive_read_next_header(a, &entry)) {
@@ -429,51 +418,65 @@ private:
             if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_is_encrypted(entry)) {
                 continue;
             }
-            const std::string_view name = name_of(entry);
-            if (kind == package_kind::open_document || kind == package_kind::epub) {
-                if (name == "mimetype") {
-                    continue;
-                }
-            }
-            const bool xml_part = kind != package_kind::none && is_text_part(kind, name);
-            if (kind != package_kind::none && !xml_part && is_package_markup(name)) {
-                // Styles, settings, themes: markup that nobody reads, whose namespace URIs and
-                // attribute values scanned as bytes would only add junk. Passed over, at the
-                // cost of expanding it only where the format cannot skip it.
-                if (!skips_cheaply(a, entry)) {
-                    entry_source unread(a, m_limits, nullptr);
-                    const entry_source::rest rest = unread.drain(m_budget);
-                    if (rest == entry_source::rest::spent) {
-                        return false;
-                    }
-                    if (rest != entry_source::rest::reached_end) {
-                        break;
-                    }
-                }
-                continue;
-            }
-            entry_source data(a, m_limits, xml_part ? &m_budget : nullptr);
-            const bool going = xml_part ? read_xml_text(data, m_out) : m_members.read_member(name, data, m_out);
-            if (!going || !m_out.text("\n") || m_budget.spent()) {
+            const after next = read_entry(a, entry, kind, single);
+            if (next == after::stop) {
                 return false;
             }
-            if (single || data.fatal()) {
+            if (next == after::end_archive) {
                 break;
-            }
-            // A member that could not be expanded is left to libarchive to pass over.
-            if (!data.ended() && !data.broken() && !skips_cheaply(a, entry)) {
-                // What follows in this stream is behind the rest of the member; a bomb
-                // there would take its whole expansion, so the archive ends at it.
-                const entry_source::rest rest = data.drain(m_budget);
-                if (rest == entry_source::rest::spent) {
-                    return false;
-                }
-                if (rest != entry_source::rest::reached_end) {
-                    break;
-                }
             }
         }
         return !m_budget.spent();
+    }
+
+    // Reads the regular, unencrypted member entry of a package of kind (none for a plain
+    // archive); single when it is the one file of a compressed stream.
+    after read_entry(struct archive* a, struct archive_entry* entry, package_kind kind, bool single) {
+        const std::string_view name = name_of(entry);
+        const package_member what = member_of_package(kind, name);
+        if (what == package_member::marker) {
+            return after::next_member;
+        }
+        if (what == package_member::unread_markup) {
+            // Styles, settings, themes: markup that nobody reads, whose namespace URIs and
+            // attribute values scanned as bytes would only add junk. Passed over, at the
+            // cost of expanding it only where the format cannot skip it.
+            if (skips_cheaply(a, entry)) {
+                return after::next_member;
+            }
+            entry_source unread(a, m_limits, nullptr);
+            return drained(unread);
+        }
+        const bool xml_part = what == package_member::text_part;
+        entry_source data(a, m_limits, xml_part ? &m_budget : nullptr);
+        const bool going = xml_part ? read_xml_text(data, m_out) : m_members.read_member(name, data, m_out);
+        if (!going || !m_out.text("\n") || m_budget.spent()) {
+            return after::stop;
+        }
+        if (single || data.fatal()) {
+            return after::end_archive;
+        }
+        // A member that could not be expanded is left to libarchive to pass over.
+        if (!data.ended() && !data.broken() && !skips_cheaply(a, entry)) {
+            // What follows in this stream is behind the rest of the member; a bomb
+            // there would take its whole expansion, so the archive ends at it.
+            return drained(data);
+        }
+        return after::next_member;
+    }
+
+    // Expands the rest of the member data reads and drops it, to get to the next member.
+    after drained(entry_source& data) {
+        switch (data.drain(m_budget)) {
+        case entry_source::rest::reached_end:
+            return after::next_member;
+        case entry_source::rest::spent:
+            return after::stop;
+        case entry_source::rest::bomb:
+        case entry_source::rest::broken:
+            break;
+        }
+        return after::end_archive;
     }
 
     byte_source& m_in;

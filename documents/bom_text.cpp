@@ -67,6 +67,11 @@ void bom_decoder::utf8_byte(unsigned char b, std::string& out) {
         out.append(k_replacement);
         m_due = 0;
     }
+    utf8_lead(b, out);
+}
+
+// The first byte of a character: ASCII goes out, a lead byte begins a sequence.
+void bom_decoder::utf8_lead(unsigned char b, std::string& out) {
     if (b < 0x80) {
         out.push_back(static_cast<char>(b));
         return;
@@ -105,24 +110,34 @@ void bom_decoder::decode(std::string_view chunk, std::string& out) {
         out.append(chunk);
         return;
     case bom_encoding::utf8:
-        while (p != end) {
-            if (m_due == 0) {
-                const auto* ascii = std::find_if(p, end, [](unsigned char c) { return c >= 0x80; });
-                out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(ascii - p));
-                p = ascii;
-                if (p == end) {
-                    break;
-                }
-            }
-            utf8_byte(*p++, out);
-        }
+        decode_utf8(p, end, out);
         return;
     case bom_encoding::utf16_le:
     case bom_encoding::utf16_be:
     case bom_encoding::utf32_le:
     case bom_encoding::utf32_be:
-        break;
+        decode_units(p, end, out);
+        return;
     }
+}
+
+// UTF-8 is checked a byte at a time only outside runs of ASCII, which go out whole.
+void bom_decoder::decode_utf8(const unsigned char* p, const unsigned char* end, std::string& out) {
+    while (p != end) {
+        if (m_due == 0) {
+            const auto* ascii = std::find_if(p, end, [](unsigned char c) { return c >= 0x80; });
+            out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(ascii - p));
+            p = ascii;
+            if (p == end) {
+                break;
+            }
+        }
+        utf8_byte(*p++, out);
+    }
+}
+
+// UTF-16 and UTF-32, in either byte order, a code unit at a time.
+void bom_decoder::decode_units(const unsigned char* p, const unsigned char* end, std::string& out) {
     const bool wide = m_encoding == bom_encoding::utf32_le || m_encoding == bom_encoding::utf32_be;
     const bool little = m_encoding == bom_encoding::utf16_le || m_encoding == bom_encoding::utf32_le;
     const std::size_t width = wide ? 4 : 2;
@@ -155,6 +170,48 @@ void bom_decoder::finish(std::string& out) {
     m_due = 0;
 }
 
+namespace {
+
+// Decodes the bytes after the mark into out, a slice at a time.
+class bom_reading {
+public:
+    bom_reading(const bom_mark& mark, text_sink& out) : m_decoder(mark.encoding), m_skip(mark.length), m_out(out) {
+        m_piece.reserve(3 * k_slice + 8);
+    }
+
+    // Hands on the decoded text of bytes, the mark left out; false when out asked to end.
+    bool hand(std::string_view bytes) {
+        const std::size_t dropped = std::min(m_skip, bytes.size());
+        bytes.remove_prefix(dropped);
+        m_skip -= dropped;
+        while (!bytes.empty()) {
+            const std::string_view slice = bytes.substr(0, k_slice);
+            bytes.remove_prefix(slice.size());
+            m_piece.clear();
+            m_decoder.decode(slice, m_piece);
+            if (!m_piece.empty() && !m_out.text(m_piece)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Hands on what the end of the text becomes.
+    bool finish() {
+        m_piece.clear();
+        m_decoder.finish(m_piece);
+        return m_piece.empty() || m_out.text(m_piece);
+    }
+
+private:
+    bom_decoder m_decoder;
+    std::size_t m_skip; // bytes of the mark still to drop
+    text_sink& m_out;
+    std::string m_piece;
+};
+
+} // namespace
+
 bool read_bom_text(byte_source& in, text_sink& out) {
     // The mark is judged on the first four bytes, which a source of tiny chunks may give
     // over several; they are held only until there are four of them.
@@ -173,36 +230,15 @@ bool read_bom_text(byte_source& in, text_sink& out) {
         head.append(first.substr(0, take));
         first.remove_prefix(take);
     }
-    const bom_mark mark = bom_of(head.empty() ? first : std::string_view(head));
-    bom_decoder decoder(mark.encoding);
-    std::string piece;
-    piece.reserve(3 * k_slice + 8);
-    std::size_t skip = mark.length;
-    const auto hand = [&](std::string_view bytes) {
-        const std::size_t dropped = std::min(skip, bytes.size());
-        bytes.remove_prefix(dropped);
-        skip -= dropped;
-        while (!bytes.empty()) {
-            const std::string_view slice = bytes.substr(0, k_slice);
-            bytes.remove_prefix(slice.size());
-            piece.clear();
-            decoder.decode(slice, piece);
-            if (!piece.empty() && !out.text(piece)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (!hand(head) || !hand(first)) {
+    bom_reading reading(bom_of(head.empty() ? first : std::string_view(head)), out);
+    if (!reading.hand(head) || !reading.hand(first)) {
         return false;
     }
     while (chunk && !chunk->empty()) {
         chunk = in.next();
-        if (chunk && !hand(*chunk)) {
+        if (chunk && !reading.hand(*chunk)) {
             return false;
         }
     }
-    piece.clear();
-    decoder.finish(piece);
-    return piece.empty() || out.text(piece);
+    return reading.finish();
 }

@@ -22,7 +22,10 @@ public:
     void finish(std::string& out);
 
 private:
+    void decode_utf8(const unsigned char* p, const unsigned char* end, std::string& out);
+    void decode_units(const unsigned char* p, const unsigned char* end, std::string& out);
     void utf8_byte(unsigned char b, std::string& out);
+    void utf8_lead(unsigned char b, std::string& out);
     void code_unit16(std::uint16_t unit, std::string& out);
     void code_point(std::uint32_t cp, std::string& out);
 

@@ -16,12 +16,8 @@ namespace {
 
 using namespace std::string_view_literals;
 
-bool starts_with(std::string_view s, std::string_view prefix) noexcept {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
 bool starts_with_any(std::string_view s, std::initializer_list<std::string_view> prefixes) noexcept {
-    return std::any_of(prefixes.begin(), prefixes.end(), [s](std::string_view p) { return starts_with(s, p); });
+    return std::any_of(prefixes.begin(), prefixes.end(), [s](std::string_view p) { return s.starts_with(p); });
 }
 
 unsigned char byte_at(std::string_view head, std::size_t at) noexcept {
@@ -41,7 +37,7 @@ std::uint32_t little_endian(std::string_view head, std::size_t at, std::size_t w
 // reserved fields zero, an info header of a size some version of the format has, and the
 // pixels after that header.
 bool is_bmp(std::string_view head) noexcept {
-    if (head.size() < 18 || !starts_with(head, "BM") || little_endian(head, 6, 4) != 0) {
+    if (head.size() < 18 || !head.starts_with("BM") || little_endian(head, 6, 4) != 0) {
         return false;
     }
     const std::uint32_t info = little_endian(head, 14, 4);
@@ -69,7 +65,7 @@ bool is_emf(std::string_view head) noexcept {
 // A WMF opens with the placeable header's key, or with its own header: in memory or on disk
 // (1 or 2), nine words long, version 1 or 3.
 bool is_wmf(std::string_view head) noexcept {
-    if (starts_with(head, "\xD7\xCD\xC6\x9A"sv)) {
+    if (head.starts_with("\xD7\xCD\xC6\x9A"sv)) {
         return true;
     }
     return head.size() >= 6 && (head[0] == 1 || head[0] == 2) && head.substr(1, 4) == "\0\x09\0\0"sv &&
@@ -90,14 +86,14 @@ bool is_heif(std::string_view head) noexcept {
 // The marks of the archives libarchive reads other than zip and 7z, compressed streams
 // among them.
 bool is_other_archive(std::string_view head) noexcept {
-    return starts_compressed(head) || starts_with(head, "Rar!\x1A\x07"sv) ||
+    return starts_compressed(head) || head.starts_with("Rar!\x1A\x07"sv) ||
            (head.size() >= 262 && head.substr(257, 5) == "ustar");
 }
 
 } // namespace
 
 bool starts_compressed(std::string_view head) noexcept {
-    if (head.size() > 3 && starts_with(head, "BZh")) {
+    if (head.size() > 3 && head.starts_with("BZh")) {
         return head[3] >= '1' && head[3] <= '9';
     }
     return starts_with_any(head, {
@@ -111,12 +107,15 @@ bool starts_compressed(std::string_view head) noexcept {
                                  });
 }
 
-picture_format picture_of(std::string_view head) noexcept {
-    if (starts_with(head, "\x89PNG\r\n\x1A\n"sv)) {
+namespace {
+
+// The pictures of cameras, scanners and the web.
+picture_format common_picture_of(std::string_view head) noexcept {
+    if (head.starts_with("\x89PNG\r\n\x1A\n"sv)) {
         return picture_format::png;
     }
     // The start of image, then the first marker (or a fill byte before it).
-    if (head.size() >= 4 && starts_with(head, "\xFF\xD8\xFF"sv) && byte_at(head, 3) >= 0xC0) {
+    if (head.size() >= 4 && head.starts_with("\xFF\xD8\xFF"sv) && byte_at(head, 3) >= 0xC0) {
         return picture_format::jpeg;
     }
     if (starts_with_any(head, {"GIF87a"sv, "GIF89a"sv})) {
@@ -125,15 +124,20 @@ picture_format picture_of(std::string_view head) noexcept {
     if (starts_with_any(head, {"II*\0"sv, "MM\0*"sv, "II+\0"sv, "MM\0+"sv})) {
         return picture_format::tiff;
     }
-    if (head.size() >= 4 && starts_with(head, "II\xBC"sv) && byte_at(head, 3) <= 1) {
+    if (head.size() >= 4 && head.starts_with("II\xBC"sv) && byte_at(head, 3) <= 1) {
         return picture_format::jpeg_xr;
     }
     if (is_bmp(head)) {
         return picture_format::bmp;
     }
-    if (head.size() >= 12 && starts_with(head, "RIFF") && head.substr(8, 4) == "WEBP") {
+    if (head.size() >= 12 && head.starts_with("RIFF") && head.substr(8, 4) == "WEBP") {
         return picture_format::webp;
     }
+    return picture_format::none;
+}
+
+// Icons, metafiles, the newer JPEGs, HEIF and Photoshop: asked after the others.
+picture_format other_picture_of(std::string_view head) noexcept {
     if (is_ico(head)) {
         return picture_format::ico;
     }
@@ -148,7 +152,7 @@ picture_format picture_of(std::string_view head) noexcept {
     }
     // Only the container: the bare codestream's two-byte mark is how a Latin-1 text starting
     // with "ÿ" and a line break starts too.
-    if (starts_with(head, "\0\0\0\x0CJXL \r\n\x87\n"sv)) {
+    if (head.starts_with("\0\0\0\x0CJXL \r\n\x87\n"sv)) {
         return picture_format::jpeg_xl;
     }
     if (is_heif(head)) {
@@ -160,20 +164,27 @@ picture_format picture_of(std::string_view head) noexcept {
     return picture_format::none;
 }
 
+} // namespace
+
+picture_format picture_of(std::string_view head) noexcept {
+    const picture_format common = common_picture_of(head);
+    return common != picture_format::none ? common : other_picture_of(head);
+}
+
 bom_mark bom_of(std::string_view head) noexcept {
-    if (starts_with(head, "\xFF\xFE\0\0"sv)) {
+    if (head.starts_with("\xFF\xFE\0\0"sv)) {
         return {bom_encoding::utf32_le, 4};
     }
-    if (starts_with(head, "\0\0\xFE\xFF"sv)) {
+    if (head.starts_with("\0\0\xFE\xFF"sv)) {
         return {bom_encoding::utf32_be, 4};
     }
-    if (starts_with(head, "\xEF\xBB\xBF"sv)) {
+    if (head.starts_with("\xEF\xBB\xBF"sv)) {
         return {bom_encoding::utf8, 3};
     }
-    if (starts_with(head, "\xFF\xFE"sv)) {
+    if (head.starts_with("\xFF\xFE"sv)) {
         return {bom_encoding::utf16_le, 2};
     }
-    if (starts_with(head, "\xFE\xFF"sv)) {
+    if (head.starts_with("\xFE\xFF"sv)) {
         return {bom_encoding::utf16_be, 2};
     }
     return {};
@@ -183,13 +194,13 @@ bom_mark bom_of(std::string_view head) noexcept {
 // the pictures, as they did before pictures were recognised, so that no archive's reading
 // changes; no picture's mark is an archive's.
 content_kind content_kind_of(std::string_view head) {
-    if (starts_with(head, "%PDF-")) {
+    if (head.starts_with("%PDF-")) {
         return content_kind::pdf;
     }
     if (starts_with_any(head, {"PK\3\4"sv, "PK\5\6"sv})) {
         return content_kind::zip;
     }
-    if (starts_with(head, "7z\xBC\xAF\x27\x1C"sv)) {
+    if (head.starts_with("7z\xBC\xAF\x27\x1C"sv)) {
         return content_kind::seven_zip;
     }
     if (is_other_archive(head)) {

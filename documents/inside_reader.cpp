@@ -10,19 +10,17 @@
 #include "documents/rtf_text.h"
 #include "documents/tnef_text.h"
 #include "documents/vcard_text.h"
+#include "fs/file_reader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
 // Chunks of a file of the run, the size the plain reading of bytes uses.
-constexpr std::size_t k_file_chunk = std::size_t{1} << 20;
+constexpr std::size_t k_file_chunk = file_reader::k_chunk_size;
 // A zip or 7z member is held in memory to be read by seeking (7z can be read no other way;
 // a zip so is recognised as a package wherever its marker member is, and its bombs are
 // passed over without expanding them) when it is at most this big, and all held at once
@@ -38,17 +36,7 @@ public:
     file_source(const file_source&) = delete;
     file_source& operator=(const file_source&) = delete;
 
-    std::optional<std::string_view> next() override {
-        for (;;) {
-            const ssize_t n = ::read(m_fd, m_buffer.get(), k_file_chunk);
-            if (n >= 0) {
-                return std::string_view(m_buffer.get(), static_cast<std::size_t>(n));
-            }
-            if (errno != EINTR) {
-                return std::nullopt;
-            }
-        }
-    }
+    std::optional<std::string_view> next() override { return read_at_most(m_fd, m_buffer.get(), k_file_chunk); }
     std::int64_t seek(std::int64_t offset, int whence) override {
         return static_cast<std::int64_t>(::lseek(m_fd, static_cast<off_t>(offset), whence));
     }
@@ -211,20 +199,11 @@ document_reader::outcome inside_reader::file_outcome() const noexcept {
 }
 
 document_reader::outcome inside_reader::read(const std::string& path, text_sink& sink) {
-    // O_NONBLOCK so that a FIFO put in the place of a listed file cannot hold the open; the
-    // type test then refuses it, as the plain reading does.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = open_regular_file(path);
     if (fd < 0) {
         return outcome::unreadable;
     }
     file_source file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return outcome::unreadable;
-    }
-    if (static_cast<std::size_t>(st.st_size) > k_file_chunk) {
-        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    }
     begin_file();
     peeked_source in(file);
     if (in.failed_at_once()) {

@@ -1,5 +1,9 @@
 #include "documents/xml_text.h"
 
+#include "core/ascii_case.h"
+#include "documents/xml_prelexer.h"
+#include "documents/xml_roles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
@@ -15,130 +19,6 @@
 
 namespace {
 
-char lower_ascii(char c) noexcept {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool iequals(std::string_view a, std::string_view b) noexcept {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
-}
-
-bool istarts_with(std::string_view s, std::string_view prefix) noexcept {
-    return s.size() >= prefix.size() && iequals(s.substr(0, prefix.size()), prefix);
-}
-
-bool iends_with(std::string_view s, std::string_view suffix) noexcept {
-    return s.size() >= suffix.size() && iequals(s.substr(s.size() - suffix.size()), suffix);
-}
-
-// True when name is folder/<stem><suffix> with stem beginning with stem_prefix and no further
-// folder: Office numbers its parts (header1.xml, slide12.xml) and keeps their relationships in
-// a _rels folder below, which must not match as a part itself.
-bool part_in(std::string_view name, std::string_view folder, std::string_view stem_prefix, std::string_view suffix) {
-    if (!istarts_with(name, folder) || name.size() <= folder.size() || name[folder.size()] != '/') {
-        return false;
-    }
-    const std::string_view rest = name.substr(folder.size() + 1);
-    return rest.find('/') == std::string_view::npos && rest.size() >= stem_prefix.size() + suffix.size() &&
-           istarts_with(rest, stem_prefix) && iends_with(rest, suffix);
-}
-
-// The Office Open XML parts a person reads. Part names in a package compare without regard to
-// case, so neither do these. The document properties are in: Word, Excel and PowerPoint show
-// the author and "last modified by" fields, and these often hold the author's sign-in address.
-// Left out are styles, settings, themes, fonts and numbering (no text), the glossary (building
-// blocks that are not in the document) and charts (their cached values repeat the cells).
-bool is_ooxml_text_part(std::string_view name) {
-    return part_in(name, "word", "document", ".xml") || part_in(name, "word", "header", ".xml") ||
-           part_in(name, "word", "footer", ".xml") || part_in(name, "word", "footnotes", ".xml") ||
-           part_in(name, "word", "endnotes", ".xml") || part_in(name, "word", "comments", ".xml") ||
-           part_in(name, "xl", "sharedStrings", ".xml") || part_in(name, "xl/worksheets", "sheet", ".xml") ||
-           part_in(name, "xl", "comments", ".xml") || part_in(name, "xl/threadedComments", "", ".xml") ||
-           part_in(name, "xl/drawings", "drawing", ".xml") || part_in(name, "ppt/slides", "slide", ".xml") ||
-           part_in(name, "ppt/notesSlides", "", ".xml") || part_in(name, "ppt/comments", "", ".xml") ||
-           // A text box on a master or a layout shows on every slide made from it.
-           part_in(name, "ppt/slideMasters", "slideMaster", ".xml") ||
-           part_in(name, "ppt/slideLayouts", "slideLayout", ".xml") || iequals(name, "docProps/core.xml") ||
-           iequals(name, "docProps/app.xml");
-}
-
-// The Office Open XML relationships part of a text part (word/_rels/document.xml.rels for
-// word/document.xml): where the targets of its hyperlinks, mailto: ones among them, are kept.
-bool is_ooxml_rels_of_text_part(std::string_view name) {
-    constexpr std::string_view rels = ".rels";
-    constexpr std::string_view folder = "_rels/";
-    if (!iends_with(name, rels)) {
-        return false;
-    }
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string_view::npos || slash + 1 < folder.size() ||
-        !iequals(name.substr(slash + 1 - folder.size(), folder.size()), folder)) {
-        return false;
-    }
-    const std::size_t dir_end = slash + 1 - folder.size();
-    std::string part(name.substr(0, dir_end));
-    part += name.substr(slash + 1, name.size() - slash - 1 - rels.size());
-    return is_ooxml_text_part(part);
-}
-
-} // namespace
-
-package_kind package_of_mimetype(std::string_view mimetype_content) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
-    while (!mimetype_content.empty() && space(mimetype_content.back())) {
-        mimetype_content.remove_suffix(1);
-    }
-    while (!mimetype_content.empty() && space(mimetype_content.front())) {
-        mimetype_content.remove_prefix(1);
-    }
-    if (istarts_with(mimetype_content, "application/vnd.oasis.opendocument.") &&
-        mimetype_content.size() > std::string_view("application/vnd.oasis.opendocument.").size()) {
-        return package_kind::open_document;
-    }
-    if (iequals(mimetype_content, "application/epub+zip")) {
-        return package_kind::epub;
-    }
-    return package_kind::none;
-}
-
-bool is_text_part(package_kind kind, std::string_view member_name) {
-    while (!member_name.empty() && member_name.front() == '/') {
-        member_name.remove_prefix(1);
-    }
-    switch (kind) {
-    case package_kind::office_open_xml:
-        return is_ooxml_text_part(member_name) || is_ooxml_rels_of_text_part(member_name);
-    case package_kind::open_document: {
-        // content.xml holds the body, and so does the content.xml of an embedded object (a
-        // chart, a formula, a spreadsheet in a text) in its own folder; headers and footers
-        // live in the master pages of styles.xml; meta.xml holds the author and the
-        // description a person sees in the document's properties, as docProps/core.xml does.
-        const std::size_t slash = member_name.rfind('/');
-        const std::string_view base = slash == std::string_view::npos ? member_name : member_name.substr(slash + 1);
-        return base == "content.xml" || member_name == "styles.xml" || member_name == "meta.xml";
-    }
-    case package_kind::epub:
-        // The content documents (XHTML, and SVG, which EPUB 3 allows for pages of text), the
-        // navigation document among them, and the package document, whose metadata (creator,
-        // publisher, rights) a reading system shows. The NCX of EPUB 2 is left out: its labels
-        // repeat the headings of the content documents.
-        return iends_with(member_name, ".xhtml") || iends_with(member_name, ".html") ||
-               iends_with(member_name, ".htm") || iends_with(member_name, ".svg") || iends_with(member_name, ".opf");
-    case package_kind::none:
-        break;
-    }
-    return false;
-}
-
-namespace {
-
-// Bytes of character data with no markup between them after which the stream gets a
-// processing instruction put in, which cuts the text node in two without changing the text:
-// QXmlStreamReader holds a text node whole until its end, as a QString of twice its size.
-constexpr std::size_t k_split_after = std::size_t{1} << 16;
-// The instruction put in; its target names nothing, and instructions are never text.
-constexpr std::string_view k_cut = "<?ozra-cut?>";
 // Bytes handed to the reader without a token coming back, beyond which the part is read no
 // further: a tag, an attribute value, a comment or a CDATA section of that size is held whole
 // by the reader, several times over, and no document has them; inline images (data: URIs in
@@ -159,276 +39,6 @@ constexpr std::size_t k_max_waiting_links = std::size_t{1} << 16;
 // Characters of one link target, and of the code of one Word field, looked at.
 constexpr qsizetype k_max_link = qsizetype{1} << 14;
 constexpr qsizetype k_max_field_code = qsizetype{1} << 12;
-
-// Makes the raw bytes of a part ready for the reader. In a part in UTF-8 (declared so, or by
-// default), it
-//  - repairs bytes that are no UTF-8, each to U+FFFD as a viewer shows it: Qt's reader drops
-//    everything it was last handed, text before the fault included, at such a byte, and a
-//    stray one would end the part there;
-//  - follows the bytes closely enough to know where character data runs, and cuts long text
-//    nodes there (between two bytes of which the first is ASCII, outside a reference).
-// A DOCTYPE with an internal subset turns the cuts off: its declarations are not worth
-// following. Parts in UTF-16 or UTF-32, or declared in another encoding, pass as they are.
-class part_bytes {
-public:
-    // Appends what chunk becomes to out.
-    void take(std::string_view chunk, std::string& out) {
-        for (const char b : chunk) {
-            const unsigned char c = static_cast<unsigned char>(b);
-            if (m_encoding == encoding::unknown) {
-                learn_encoding(c);
-            }
-            if (m_encoding == encoding::utf8) {
-                repair(c, out);
-            } else {
-                pass(c, out);
-            }
-        }
-    }
-
-    // Appends what the end of the bytes becomes: a character cut short is a U+FFFD too.
-    void finish(std::string& out) {
-        if (m_need > 0) {
-            m_need = 0;
-            m_have = 0;
-            replacement(out);
-        }
-    }
-
-    // True when the bytes so far end inside character data, which the reader only reports
-    // once markup follows; after k_cut it reports it.
-    bool ends_in_text() const {
-        return m_encoding == encoding::utf8 && m_cuts && m_state == state::content && !m_in_reference;
-    }
-
-private:
-    enum class state { content, open, tag, bang, bang_dash, comment, cdata, instruction, declaration };
-    enum class encoding { unknown, utf8, other };
-
-    // Decides the encoding from the first bytes: zero bytes or a byte order mark other than
-    // UTF-8's show UTF-16 or UTF-32; otherwise the XML declaration's encoding, or UTF-8 when
-    // it has none or there is no declaration. Decided before the first byte beyond ASCII (past
-    // a UTF-8 byte order mark) is repaired or passed.
-    void learn_encoding(unsigned char c) {
-        constexpr std::string_view bom = "\xEF\xBB\xBF";
-        m_head.push_back(static_cast<char>(c));
-        const std::string_view raw = m_head;
-        if (raw.size() <= bom.size() && raw == bom.substr(0, raw.size())) {
-            return;
-        }
-        const std::string_view head = raw.substr(0, bom.size()) == bom ? raw.substr(bom.size()) : raw;
-        if (c == 0 || static_cast<unsigned char>(head[0]) >= 0xFE) {
-            decide(encoding::other);
-        } else if (head.size() >= 5 && head.substr(0, 5) == "<?xml") {
-            const std::size_t end = head.find("?>");
-            if (end != std::string_view::npos) {
-                decide(declared_encoding(head.substr(0, end)));
-            } else if (c >= 0x80 || head.size() >= 512) {
-                decide(encoding::other); // no declaration, though it starts as one
-            }
-        } else if (c >= 0x80 || head.size() >= 5 || std::string_view("<?xml").substr(0, head.size()) != head) {
-            decide(encoding::utf8);
-        }
-    }
-
-    static encoding declared_encoding(std::string_view declaration) {
-        const std::size_t at = declaration.find("encoding");
-        if (at == std::string_view::npos) {
-            return encoding::utf8;
-        }
-        const std::size_t quote = declaration.find_first_of("\"'", at);
-        const std::size_t close =
-            quote == std::string_view::npos ? quote : declaration.find(declaration[quote], quote + 1);
-        const std::string_view name =
-            close == std::string_view::npos ? std::string_view() : declaration.substr(quote + 1, close - quote - 1);
-        return iequals(name, "utf-8") || iequals(name, "utf8") || iequals(name, "us-ascii") ? encoding::utf8
-                                                                                            : encoding::other;
-    }
-
-    void decide(encoding e) {
-        m_encoding = e;
-        std::string().swap(m_head);
-    }
-
-    // Checks c against the UTF-8 sequence it is in; the bytes of a sequence go on once it is
-    // whole, so that no chunk handed on ends inside one.
-    void repair(unsigned char c, std::string& out) {
-        if (m_need > 0) {
-            if (c >= m_low && c <= m_high) {
-                m_sequence[m_have++] = c;
-                m_low = 0x80;
-                m_high = 0xBF;
-                if (--m_need == 0) {
-                    for (std::size_t i = 0; i < m_have; ++i) {
-                        pass(m_sequence[i], out);
-                    }
-                    m_have = 0;
-                }
-                return;
-            }
-            m_need = 0;
-            m_have = 0;
-            replacement(out);
-        }
-        // The lead bytes and the range of the byte after each, which rule out overlong forms,
-        // surrogates and code points beyond U+10FFFF.
-        if (c < 0x80) {
-            pass(c, out);
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            begin(c, 1, 0x80, 0xBF);
-        } else if (c == 0xE0) {
-            begin(c, 2, 0xA0, 0xBF);
-        } else if (c == 0xED) {
-            begin(c, 2, 0x80, 0x9F);
-        } else if (c >= 0xE1 && c <= 0xEF) {
-            begin(c, 2, 0x80, 0xBF);
-        } else if (c == 0xF0) {
-            begin(c, 3, 0x90, 0xBF);
-        } else if (c >= 0xF1 && c <= 0xF3) {
-            begin(c, 3, 0x80, 0xBF);
-        } else if (c == 0xF4) {
-            begin(c, 3, 0x80, 0x8F);
-        } else {
-            replacement(out);
-        }
-    }
-
-    void begin(unsigned char lead, std::size_t need, unsigned char low, unsigned char high) {
-        m_sequence[0] = lead;
-        m_have = 1;
-        m_need = need;
-        m_low = low;
-        m_high = high;
-    }
-
-    void replacement(std::string& out) {
-        for (const unsigned char c : {0xEF, 0xBF, 0xBD}) {
-            pass(c, out);
-        }
-    }
-
-    void pass(unsigned char c, std::string& out) {
-        if (m_state == state::content && c != '<' && m_run >= k_split_after && !m_in_reference && m_prev < 0x80 &&
-            m_cuts && m_encoding == encoding::utf8) {
-            out += k_cut;
-            m_run = 0;
-        }
-        step(c);
-        m_prev = c;
-        out.push_back(static_cast<char>(c));
-    }
-
-    void step(unsigned char c) {
-        switch (m_state) {
-        case state::content:
-            if (c == '<') {
-                m_state = state::open;
-                m_run = 0;
-                m_in_reference = false;
-            } else {
-                ++m_run;
-                if (c == '&') {
-                    m_in_reference = true;
-                } else if (c == ';') {
-                    m_in_reference = false;
-                }
-            }
-            break;
-        case state::open:
-            if (c == '!') {
-                m_state = state::bang;
-                m_matched = 0;
-            } else if (c == '?') {
-                m_state = state::instruction;
-            } else {
-                m_state = c == '>' ? state::content : state::tag;
-                m_quote = 0;
-            }
-            break;
-        case state::tag:
-            if (m_quote != 0) {
-                m_quote = c == m_quote ? 0 : m_quote;
-            } else if (c == '"' || c == '\'') {
-                m_quote = c;
-            } else if (c == '>') {
-                m_state = state::content;
-            }
-            break;
-        case state::bang: {
-            constexpr std::string_view cdata_open = "[CDATA[";
-            if (m_matched == 0 && c == '-') {
-                m_state = state::bang_dash;
-            } else if (m_matched < cdata_open.size() && c == static_cast<unsigned char>(cdata_open[m_matched])) {
-                if (++m_matched == cdata_open.size()) {
-                    m_state = state::cdata;
-                    m_matched = 0;
-                }
-            } else {
-                m_state = state::declaration;
-                m_quote = 0;
-                step(c);
-            }
-            break;
-        }
-        case state::bang_dash:
-            if (c == '-') {
-                m_state = state::comment;
-                m_matched = 0;
-            } else {
-                m_state = state::declaration;
-                m_quote = 0;
-                step(c);
-            }
-            break;
-        case state::comment:
-            if (c == '>' && m_matched >= 2) {
-                m_state = state::content;
-            }
-            m_matched = c == '-' ? m_matched + 1 : 0;
-            break;
-        case state::cdata:
-            if (c == '>' && m_matched >= 2) {
-                m_state = state::content;
-            }
-            m_matched = c == ']' ? m_matched + 1 : 0;
-            break;
-        case state::instruction:
-            if (c == '>' && m_prev == '?') {
-                m_state = state::content;
-            }
-            break;
-        case state::declaration:
-            if (m_quote != 0) {
-                m_quote = c == m_quote ? 0 : m_quote;
-            } else if (c == '"' || c == '\'') {
-                m_quote = c;
-            } else if (c == '[') {
-                m_cuts = false;
-            } else if (c == '>') {
-                m_state = state::content;
-            }
-            break;
-        }
-    }
-
-    encoding m_encoding = encoding::unknown;
-    std::string m_head; // the first bytes, until they show the encoding
-    // The UTF-8 sequence being checked: its bytes so far, how many more it needs, and the
-    // range of the next one.
-    std::array<unsigned char, 4> m_sequence{};
-    std::size_t m_have = 0;
-    std::size_t m_need = 0;
-    unsigned char m_low = 0x80;
-    unsigned char m_high = 0xBF;
-    // Where the bytes are in the markup.
-    state m_state = state::content;
-    std::size_t m_run = 0; // bytes of character data since markup or the last cut
-    std::size_t m_matched = 0;
-    unsigned char m_quote = 0;
-    unsigned char m_prev = 0;
-    bool m_in_reference = false;
-    bool m_cuts = true;
-};
 
 // The named character references of HTML, which XHTML chapters of EPUBs use without declaring
 // them. Those a person sees as "@", "." or "_" can be part of an address; the invisible ones
@@ -475,164 +85,6 @@ bool invisible(QChar c) noexcept {
     return u == 0x00AD || (u >= 0x200B && u <= 0x200F) || u == 0x2060 || u == 0xFEFF;
 }
 
-// The vocabulary of the part, from the namespace of its root element: elements are told apart
-// by their local names within it, as prefixes are only a writer's choice. Excel's parts are
-// Office Open XML with cells and formulas besides.
-enum class vocabulary { office_open_xml, spreadsheet, open_document, markup };
-
-vocabulary vocabulary_of(QStringView uri) {
-    if (uri.startsWith(u"http://schemas.openxmlformats.org/") || uri.startsWith(u"http://purl.oclc.org/ooxml/") ||
-        uri.startsWith(u"http://schemas.microsoft.com/office/")) {
-        return uri.contains(u"/spreadsheetml/") ? vocabulary::spreadsheet : vocabulary::office_open_xml;
-    }
-    if (uri.startsWith(u"urn:oasis:names:tc:opendocument:xmlns:")) {
-        return vocabulary::open_document;
-    }
-    return vocabulary::markup;
-}
-
-// What an element is to the text around it.
-enum class role : unsigned char {
-    block,      // the text inside it is apart from the text outside: paragraphs, cells, and
-                // every element not known to be inline, so that unknown text never runs on
-    inline_run, // runs of a paragraph: the text goes on across its tags
-    skipped,    // its content is not seen: formulas, scripts, deleted text, binary data
-    tab,        // shows as a tab
-    space,      // shows as a space
-    line,       // a line break
-    hyphen,     // a hyphen that is text (Word's non-breaking hyphen)
-    field_mark, // the begin, separator or end of a Word field: ends the field code so far
-    field_code, // the code of a Word field: not seen, but its HYPERLINK "mailto:..." is a link
-};
-
-struct element_role {
-    std::string_view name; // local name, lower case
-    role what;
-};
-
-// Sorted by name. Word and DrawingML share these names, and SpreadsheetML uses r and t too.
-// Deleted and moved-away text is left out: Word shows a document with its changes by default,
-// and an address whose domain was retyped then reads as the person sees it. So are the
-// phonetic guides of Excel's strings (rPh), hidden unless a person asks for them.
-constexpr std::array<element_role, 28> k_office_roles{{
-    {"bdo", role::inline_run},
-    {"bindata", role::skipped},
-    {"br", role::line},
-    {"cr", role::line},
-    {"customxml", role::inline_run},
-    {"del", role::skipped},
-    {"delinstrtext", role::skipped},
-    {"deltext", role::skipped},
-    {"dir", role::inline_run},
-    {"fallback", role::skipped},
-    {"fldchar", role::field_mark},
-    {"flddata", role::skipped},
-    {"fldsimple", role::inline_run},
-    {"hyperlink", role::inline_run},
-    {"ins", role::inline_run},
-    {"instrtext", role::field_code},
-    {"movefrom", role::skipped},
-    {"moveto", role::inline_run},
-    {"nobreakhyphen", role::hyphen},
-    {"ptab", role::tab},
-    {"r", role::inline_run},
-    {"rph", role::skipped},
-    {"sdt", role::inline_run},
-    {"sdtcontent", role::inline_run},
-    {"smarttag", role::inline_run},
-    {"sym", role::space},
-    {"t", role::inline_run},
-    {"tab", role::tab},
-}};
-
-// A cell's formula is not what the cell shows; its value is (an index into the shared strings
-// when the cell's type is "s", which start_element leaves out).
-constexpr std::array<element_role, 1> k_spreadsheet_roles{{
-    {"f", role::skipped},
-}};
-
-constexpr std::array<element_role, 10> k_open_document_roles{{
-    {"a", role::inline_run},
-    {"binary-data", role::skipped},
-    {"line-break", role::line},
-    {"meta", role::inline_run},
-    {"meta-field", role::inline_run},
-    {"s", role::space},
-    {"scripts", role::skipped},
-    {"span", role::inline_run},
-    {"tab", role::tab},
-    {"tracked-changes", role::skipped},
-}};
-
-// XHTML and SVG; the package document of an EPUB has none of these.
-constexpr std::array<element_role, 38> k_markup_roles{{
-    {"a", role::inline_run},      {"abbr", role::inline_run},   {"acronym", role::inline_run},
-    {"b", role::inline_run},      {"bdi", role::inline_run},    {"bdo", role::inline_run},
-    {"big", role::inline_run},    {"br", role::line},           {"cite", role::inline_run},
-    {"code", role::inline_run},   {"data", role::inline_run},   {"dfn", role::inline_run},
-    {"em", role::inline_run},     {"font", role::inline_run},   {"hr", role::line},
-    {"i", role::inline_run},      {"ins", role::inline_run},    {"kbd", role::inline_run},
-    {"label", role::inline_run},  {"mark", role::inline_run},   {"nobr", role::inline_run},
-    {"q", role::inline_run},      {"s", role::inline_run},      {"samp", role::inline_run},
-    {"script", role::skipped},    {"small", role::inline_run},  {"span", role::inline_run},
-    {"strike", role::inline_run}, {"strong", role::inline_run}, {"style", role::skipped},
-    {"sub", role::inline_run},    {"sup", role::inline_run},    {"textpath", role::inline_run},
-    {"time", role::inline_run},   {"tspan", role::inline_run},  {"tt", role::inline_run},
-    {"u", role::inline_run},      {"var", role::inline_run},
-}};
-
-template <std::size_t n> constexpr bool sorted(const std::array<element_role, n>& table) {
-    return std::is_sorted(table.begin(), table.end(),
-                          [](const element_role& a, const element_role& b) { return a.name < b.name; });
-}
-static_assert(sorted(k_office_roles) && sorted(k_spreadsheet_roles) && sorted(k_open_document_roles) &&
-                  sorted(k_markup_roles),
-              "find_role searches the tables by halves");
-
-template <std::size_t n>
-const element_role* find_role(const std::array<element_role, n>& table, std::string_view name) {
-    const auto it = std::lower_bound(table.begin(), table.end(), name,
-                                     [](const element_role& e, std::string_view key) { return e.name < key; });
-    return it != table.end() && it->name == name ? &*it : nullptr;
-}
-
-role role_of(vocabulary v, std::string_view name) {
-    const element_role* found = nullptr;
-    switch (v) {
-    case vocabulary::spreadsheet:
-        found = find_role(k_spreadsheet_roles, name);
-        if (found == nullptr) {
-            found = find_role(k_office_roles, name);
-        }
-        break;
-    case vocabulary::office_open_xml:
-        found = find_role(k_office_roles, name);
-        break;
-    case vocabulary::open_document:
-        found = find_role(k_open_document_roles, name);
-        break;
-    case vocabulary::markup:
-        found = find_role(k_markup_roles, name);
-        break;
-    }
-    return found != nullptr ? found->what : role::block;
-}
-
-// The local name in lower case ASCII, or "" for one no table can hold.
-std::string_view lower_name(QStringView name, std::array<char, 32>& buffer) {
-    if (name.size() >= static_cast<qsizetype>(buffer.size())) {
-        return {};
-    }
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (c >= 0x80) {
-            return {};
-        }
-        buffer[static_cast<std::size_t>(i)] = lower_ascii(static_cast<char>(c));
-    }
-    return {buffer.data(), static_cast<std::size_t>(name.size())};
-}
-
 int hex_value(char c) noexcept {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -656,6 +108,105 @@ std::string percent_decoded(std::string_view s) {
     return out;
 }
 
+// The addresses of a mailto: link whose target follows "mailto:", each ended by a line
+// break: the part before "?" (a lone line break when it is empty) and the to=, cc= and bcc=
+// fields of the query.
+std::string link_addresses(QStringView target) {
+    target = target.first(std::min(target.size(), k_max_link));
+    for (qsizetype i = 0; i < target.size(); ++i) {
+        const QChar c = target[i];
+        if (c.isSpace() || c == u'"' || c == u'\'' || c == u'>' || c == u'<') {
+            target.truncate(i);
+            break;
+        }
+    }
+    const QByteArray utf8 = target.toUtf8();
+    const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const std::size_t question = bytes.find('?');
+    std::string found = percent_decoded(bytes.substr(0, question));
+    found += '\n';
+    // The query may name more addresses (to=, cc=, bcc=); its subject and body are not seen.
+    for (std::string_view query = question == std::string_view::npos ? std::string_view() : bytes.substr(question + 1);
+         !query.empty();) {
+        const std::size_t amp = query.find('&');
+        const std::string_view field = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        const std::size_t equals = field.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string name = percent_decoded(field.substr(0, equals));
+        if (iequals(name, "to") || iequals(name, "cc") || iequals(name, "bcc")) {
+            found += percent_decoded(field.substr(equals + 1));
+            found += '\n';
+        }
+    }
+    return found;
+}
+
+// The bytes of a part, made ready by the pre-lexer and handed to the reader in batches.
+class part_feed {
+public:
+    explicit part_feed(byte_source& in) noexcept : m_in(in) {}
+
+    // The reader gave a token: what it holds unfinished starts again from nothing.
+    void token_came() noexcept { m_since_token = 0; }
+    // The reader holds more of one unfinished token than any document has.
+    bool token_too_long() const noexcept { return m_since_token > k_max_token_bytes; }
+
+    // Hands xml its next batch; false when nothing is left to hand it.
+    bool hand_on(QXmlStreamReader& xml) {
+        // How much the reader is handed next depends on the bytes alone, never on where the
+        // source's chunks end: what the reader makes of a fault depends on what it was handed
+        // with it. The reader scans an unfinished token (a comment, a tag) from its start
+        // again at each addition, so a long one is handed batches as large as what it holds
+        // already: the scans add up to twice its length, not its square.
+        const std::size_t want = std::max(std::min(m_since_token, k_max_token_bytes + 1 - m_since_token), k_batch);
+        fill(want);
+        const std::size_t n = std::min(want, m_ready.size() - m_ready_from);
+        if (n > 0) {
+            xml.addData(QByteArray(m_ready.data() + m_ready_from, static_cast<qsizetype>(n)));
+            m_since_token += n;
+            m_ready_from += n;
+            if (m_ready_from > m_ready.size() / 2) {
+                m_ready.erase(0, m_ready_from);
+                m_ready_from = 0;
+            }
+            return true;
+        }
+        // A cut part: the text it ends in is text too.
+        if (m_last_text_pushed || !m_bytes.ends_in_text()) {
+            return false;
+        }
+        m_last_text_pushed = true;
+        constexpr std::string_view cut = xml_prelexer::k_cut;
+        xml.addData(QByteArray(cut.data(), static_cast<qsizetype>(cut.size())));
+        return true;
+    }
+
+private:
+    // Reads the source until want bytes are ready or it ends.
+    void fill(std::size_t want) {
+        while (!m_source_ended && m_ready.size() - m_ready_from < want) {
+            const std::optional<std::string_view> chunk = m_in.next();
+            if (!chunk || chunk->empty()) {
+                m_source_ended = true; // a read error too: the part is read as far as it came
+                m_bytes.finish(m_ready);
+            } else {
+                m_bytes.take(*chunk, m_ready);
+            }
+        }
+    }
+
+    byte_source& m_in;
+    xml_prelexer m_bytes;
+    std::string m_ready; // bytes made ready, from m_ready_from on not yet handed to the reader
+    std::size_t m_ready_from = 0;
+    bool m_source_ended = false;
+    std::size_t m_since_token = 0;
+    bool m_last_text_pushed = false;
+};
+
 // The text of one XML part as a person reads it, handed to a sink as the reader goes.
 //
 // Whether the text on either side of some tags runs on or is apart is decided when the next
@@ -674,54 +225,18 @@ public:
         html_references references;
         xml.setEntityResolver(&references);
 
-        part_bytes bytes;
-        std::string ready; // bytes made ready, from ready_from on not yet handed to the reader
-        std::size_t ready_from = 0;
-        bool source_ended = false;
-        std::size_t since_token = 0;
-        bool last_text_pushed = false;
+        part_feed feed(in);
         while (m_going && !m_done) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token != QXmlStreamReader::Invalid) {
-                since_token = 0;
+                feed.token_came();
                 take(xml, token);
                 continue;
             }
-            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || since_token > k_max_token_bytes) {
-                break; // malformed: what came before the fault stays read
+            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || feed.token_too_long() ||
+                !feed.hand_on(xml)) {
+                break; // malformed, or at its end: what came before stays read
             }
-            // How much the reader is handed next depends on the bytes alone, never on where
-            // the source's chunks end: what the reader makes of a fault depends on what it was
-            // handed with it. The reader scans an unfinished token (a comment, a tag) from its
-            // start again at each addition, so a long one is handed batches as large as what
-            // it holds already: the scans add up to twice its length, not its square.
-            const std::size_t want = std::max(std::min(since_token, k_max_token_bytes + 1 - since_token), k_batch);
-            while (!source_ended && ready.size() - ready_from < want) {
-                const std::optional<std::string_view> chunk = in.next();
-                if (!chunk || chunk->empty()) {
-                    source_ended = true; // a read error too: the part is read as far as it came
-                    bytes.finish(ready);
-                } else {
-                    bytes.take(*chunk, ready);
-                }
-            }
-            const std::size_t n = std::min(want, ready.size() - ready_from);
-            if (n > 0) {
-                xml.addData(QByteArray(ready.data() + ready_from, static_cast<qsizetype>(n)));
-                since_token += n;
-                ready_from += n;
-                if (ready_from > ready.size() / 2) {
-                    ready.erase(0, ready_from);
-                    ready_from = 0;
-                }
-                continue;
-            }
-            // A cut part: the text it ends in is text too.
-            if (last_text_pushed || !bytes.ends_in_text()) {
-                break;
-            }
-            last_text_pushed = true;
-            xml.addData(QByteArray(k_cut.data(), static_cast<qsizetype>(k_cut.size())));
         }
         if (m_going) {
             end_field();
@@ -781,29 +296,50 @@ private:
         m_waiting_space = false;
         const QXmlStreamAttributes attributes = xml.attributes();
         if (m_open.empty()) {
-            QString declaration = QStringLiteral("xmlns");
-            if (!xml.prefix().isEmpty()) {
-                declaration += u':';
-                declaration += xml.prefix();
-            }
-            for (const QXmlStreamAttribute& a : attributes) {
-                if (a.qualifiedName() == declaration) {
-                    m_vocabulary = vocabulary_of(a.value());
-                }
-            }
+            learn_vocabulary(xml, attributes);
         }
         std::array<char, 32> buffer{};
         const std::string_view name = lower_name(xml.name(), buffer);
-        role what = role_of(m_vocabulary, name);
-        if (m_vocabulary == vocabulary::spreadsheet && name == "v" && !m_open.empty() &&
-            m_open.back().shared_string_cell) {
-            what = role::skipped;
-        }
+        const role what = role_here(name);
         if (what == role::skipped) {
             open(role::skipped, name_size);
             m_skip_depth = 1;
             return;
         }
+        const bool shared_string_cell = read_attributes(name, attributes);
+        open(what, name_size).shared_string_cell = shared_string_cell;
+        if (what == role::block) {
+            ++m_fresh_blocks;
+        }
+        show_start(what);
+    }
+
+    // The vocabulary of the part, from the namespace its root element declares for itself.
+    void learn_vocabulary(const QXmlStreamReader& xml, const QXmlStreamAttributes& attributes) {
+        QString declaration = QStringLiteral("xmlns");
+        if (!xml.prefix().isEmpty()) {
+            declaration += u':';
+            declaration += xml.prefix();
+        }
+        for (const QXmlStreamAttribute& a : attributes) {
+            if (a.qualifiedName() == declaration) {
+                m_vocabulary = vocabulary_of(a.value());
+            }
+        }
+    }
+
+    // The role of the element named name opening inside the open ones.
+    role role_here(std::string_view name) const {
+        if (m_vocabulary == vocabulary::spreadsheet && name == "v" && !m_open.empty() &&
+            m_open.back().shared_string_cell) {
+            return role::skipped;
+        }
+        return role_of(m_vocabulary, name);
+    }
+
+    // Reads the links among the attributes of the element named name; true when it is a
+    // SpreadsheetML cell whose value is an index into the shared strings.
+    bool read_attributes(std::string_view name, const QXmlStreamAttributes& attributes) {
         bool shared_string_cell = false;
         for (const QXmlStreamAttribute& a : attributes) {
             const QStringView value = a.value();
@@ -819,10 +355,11 @@ private:
                 mailto_link(v.sliced(7));
             }
         }
-        open(what, name_size).shared_string_cell = shared_string_cell;
-        if (what == role::block) {
-            ++m_fresh_blocks;
-        }
+        return shared_string_cell;
+    }
+
+    // What the start of an element of role what shows by itself.
+    void show_start(role what) {
         switch (what) {
         case role::tab:
             separate(u"\t");
@@ -946,36 +483,7 @@ private:
     // middle of a line wait for its end, so that they do not cut the text they were found in
     // (an address split across the runs of a link).
     void mailto_link(QStringView target) {
-        target = target.first(std::min(target.size(), k_max_link));
-        for (qsizetype i = 0; i < target.size(); ++i) {
-            const QChar c = target[i];
-            if (c.isSpace() || c == u'"' || c == u'\'' || c == u'>' || c == u'<') {
-                target.truncate(i);
-                break;
-            }
-        }
-        const QByteArray utf8 = target.toUtf8();
-        const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-        const std::size_t question = bytes.find('?');
-        std::string found = percent_decoded(bytes.substr(0, question));
-        found += '\n';
-        // The query may name more addresses (to=, cc=, bcc=); its subject and body are not seen.
-        for (std::string_view query = question == std::string_view::npos ? std::string_view()
-                                                                         : bytes.substr(question + 1);
-             !query.empty();) {
-            const std::size_t amp = query.find('&');
-            const std::string_view field = query.substr(0, amp);
-            query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-            const std::size_t equals = field.find('=');
-            if (equals == std::string_view::npos) {
-                continue;
-            }
-            const std::string name = percent_decoded(field.substr(0, equals));
-            if (iequals(name, "to") || iequals(name, "cc") || iequals(name, "bcc")) {
-                found += percent_decoded(field.substr(equals + 1));
-                found += '\n';
-            }
-        }
+        const std::string found = link_addresses(target);
         if (found.size() == 1) {
             return;
         }

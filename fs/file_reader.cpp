@@ -12,31 +12,27 @@ file_reader::~file_reader() {
     close();
 }
 
-bool file_reader::open(const std::string& path) {
-    close();
-    // O_NONBLOCK so that a FIFO put in the place of a listed file cannot hold the open;
-    // the type test below then refuses it.
+int open_regular_file(const std::string& path) {
+    // O_NONBLOCK so that a FIFO put in the place of a listed file cannot hold the open; the
+    // type test below then refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        return false;
+        return -1;
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    // O_NONBLOCK means nothing for a regular file, so it can stay. Only a large file is
-    // worth a wider read-ahead.
-    if (static_cast<std::size_t>(st.st_size) > k_chunk_size) {
+    // O_NONBLOCK means nothing for a regular file, so it can stay. Only a large file is worth
+    // a wider read-ahead.
+    if (static_cast<std::size_t>(st.st_size) > file_reader::k_chunk_size) {
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
-    m_fd = fd;
-    return true;
+    return fd;
 }
 
-namespace {
-
-std::optional<std::string_view> read_chunk(int fd, char* buffer, std::size_t size = file_reader::k_chunk_size) {
+std::optional<std::string_view> read_at_most(int fd, char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(fd, buffer, size);
         if (n >= 0) {
@@ -48,20 +44,24 @@ std::optional<std::string_view> read_chunk(int fd, char* buffer, std::size_t siz
     }
 }
 
-} // namespace
+bool file_reader::open(const std::string& path) {
+    close();
+    m_fd = open_regular_file(path);
+    return m_fd >= 0;
+}
 
 std::optional<std::string_view> file_reader::next() {
     if (m_fd < 0) {
         return std::nullopt;
     }
-    return read_chunk(m_fd, m_buffer.get());
+    return read_at_most(m_fd, m_buffer.get(), k_chunk_size);
 }
 
 std::optional<std::string_view> file_reader::next_at_most(std::size_t bytes) {
     if (m_fd < 0) {
         return std::nullopt;
     }
-    return read_chunk(m_fd, m_buffer.get(), std::clamp<std::size_t>(bytes, 1, k_chunk_size));
+    return read_at_most(m_fd, m_buffer.get(), std::clamp<std::size_t>(bytes, 1, k_chunk_size));
 }
 
 bool file_reader::seek(std::int64_t offset) {
@@ -91,7 +91,7 @@ std::optional<std::string_view> stream_reader::next() {
     if (!m_open) {
         return std::nullopt;
     }
-    return read_chunk(m_fd, m_buffer.get());
+    return read_at_most(m_fd, m_buffer.get(), file_reader::k_chunk_size);
 }
 
 void stream_reader::close() noexcept {

@@ -7,6 +7,17 @@
 #include <string>
 #include <string_view>
 
+// Opens the regular file at path (raw bytes) for reading, as every reader of the run opens its
+// files: read-only, closed on exec, never as the controlling terminal, and without waiting on
+// a FIFO put in the place of a listed file; a file larger than a chunk is read ahead in
+// sequence. The descriptor, or -1 (nothing open) when path cannot be opened or is no regular
+// file.
+int open_regular_file(const std::string& path);
+
+// Reads at most size bytes of fd into buffer, again when a signal cuts the read short before
+// any byte: the bytes read (empty at the end of the file), std::nullopt on a read error.
+std::optional<std::string_view> read_at_most(int fd, char* buffer, std::size_t size);
+
 // One file at a time, named by the raw bytes of its path, read in consecutive chunks.
 // The file run reads through this so that tests can put read faults where no disk would.
 class chunk_reader {

@@ -1,6 +1,7 @@
 #include "core/module1.h"
 #include "documents/byte_source.h"
 #include "documents/xml_text.h"
+#include "documents/zip_package.h"
 #include "tests/documents/document_fixtures.h"
 
 #include <QDir>
