@@ -1,5 +1,6 @@
 #include "documents/html_text.h"
 
+#include "core/ascii_case.h"
 #include "documents/charset_text.h"
 #include "documents/mailto_link.h"
 
@@ -21,22 +22,6 @@ constexpr std::size_t k_charset_window = 4096;
 // nested a hundred thousand deep takes it many seconds and one of millions hours: a page is
 // parsed only up to where it is nested deeper than this, and its rest goes on as its bytes.
 constexpr int k_max_nesting = 4096;
-
-char lower_ascii(char c) noexcept {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool istarts_with(std::string_view s, std::string_view prefix) noexcept {
-    if (s.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (lower_ascii(s[i]) != lower_ascii(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::size_t ifind(std::string_view s, std::string_view what) noexcept {
     for (std::size_t i = 0; i + what.size() <= s.size(); ++i) {

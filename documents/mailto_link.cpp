@@ -1,27 +1,13 @@
 #include "documents/mailto_link.h"
 
+#include "core/ascii_case.h"
+
 #include <cstddef>
 
 namespace {
 
 // A link longer than this is no address: its rest is not read.
 constexpr std::size_t k_max_link = 4096;
-
-char lower_ascii(char c) noexcept {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool iequals(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 int hex_value(char c) noexcept {
     if (c >= '0' && c <= '9') {

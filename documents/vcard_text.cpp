@@ -1,5 +1,6 @@
 #include "documents/vcard_text.h"
 
+#include "core/ascii_case.h"
 #include "documents/charset_text.h"
 #include "documents/mailto_link.h"
 
@@ -14,26 +15,6 @@ namespace {
 constexpr std::size_t k_max_line = std::size_t{1} << 20;
 // Text is handed on in pieces of about this size.
 constexpr std::size_t k_piece = std::size_t{64} << 10;
-
-char lower_ascii(char c) noexcept {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool iequals(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool istarts_with(std::string_view s, std::string_view prefix) noexcept {
-    return s.size() >= prefix.size() && iequals(s.substr(0, prefix.size()), prefix);
-}
 
 int hex_value(char c) noexcept {
     if (c >= '0' && c <= '9') {
