@@ -215,11 +215,12 @@ void test_command_line::harvests_data() {
     QTest::newRow("quiet prints the list alone")
         << QStringList{"-q", "@/a.txt", "@/none.txt"} << "ann@x.org\nbob@y.net\n"
         << "" << 0;
+    // A device is neither a file, a folder nor a FIFO: nothing the run reads.
     QTest::newRow("a file named that cannot be read is named, status 2")
-        << QStringList{"@/pipe", "@/a.txt"} << "ann@x.org\nbob@y.net\n"
-        << "ozra_email_extractor: cannot read @/pipe\n" + summary(2, 2, 2) << 2;
+        << QStringList{"/dev/null", "@/a.txt"} << "ann@x.org\nbob@y.net\n"
+        << "ozra_email_extractor: cannot read /dev/null\n" + summary(2, 2, 2) << 2;
     QTest::newRow("quiet, a file named that cannot be read: status 2 alone")
-        << QStringList{"-q", "@/a.txt", "@/pipe"} << "ann@x.org\nbob@y.net\n"
+        << QStringList{"-q", "@/a.txt", "/dev/null"} << "ann@x.org\nbob@y.net\n"
         << "" << 2;
     QTest::newRow("a missing path among others: the rest read, status 2")
         << QStringList{"@/gone.txt", "@/a.txt", "@/sub/c.txt"} << "ann@x.org\nbob@y.net\ncy@z.com\n"
@@ -715,15 +716,17 @@ void test_command_line::help_ends_with_statuses_and_examples() {
     const qsizetype at = lines.indexOf(QStringLiteral("Exit status:"));
     QVERIFY2(at > 0, qPrintable(help.out));
     const QStringList tail = lines.mid(at);
-    QCOMPARE(tail.size(), 13);
+    QCOMPARE(tail.size(), 15);
     QVERIFY(tail[1].startsWith(QStringLiteral("  0    addresses were found")));
     QVERIFY(tail[2].startsWith(QStringLiteral("  1    no address was found")));
     QVERIFY(tail[3].startsWith(QStringLiteral("  2    an error")));
-    QVERIFY(tail[5].startsWith(QStringLiteral("  141  standard output was closed")));
-    QCOMPARE(tail[7], QStringLiteral("Examples:"));
-    QVERIFY(tail[8].startsWith(QStringLiteral("  ozra_email_extractor ")));
-    QVERIFY(tail[9].startsWith(QStringLiteral("  ozra_email_extractor ")));
-    QCOMPARE(tail[11], QStringLiteral("See man ozra_email_extractor"));
+    QVERIFY(tail[5].startsWith(QStringLiteral("  130  SIGINT (Ctrl+C) ended the run")));
+    QVERIFY(tail[6].startsWith(QStringLiteral("  141  standard output was closed")));
+    QVERIFY(tail[7].startsWith(QStringLiteral("  143  SIGTERM ended the run")));
+    QCOMPARE(tail[9], QStringLiteral("Examples:"));
+    QVERIFY(tail[10].startsWith(QStringLiteral("  ozra_email_extractor ")));
+    QVERIFY(tail[11].startsWith(QStringLiteral("  ozra_email_extractor ")));
+    QCOMPARE(tail[13], QStringLiteral("See man ozra_email_extractor"));
     QCOMPARE(tail.last(), QString());
     QVERIFY(help.out.contains(QStringLiteral("-V, --version")));
 
