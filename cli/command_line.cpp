@@ -354,8 +354,9 @@ bool streams(const request& r) {
     return r.output.empty() && !r.sort_mode;
 }
 
-// A pump flushes once the last flush is this old: with a pump at least every pump_interval,
-// no line waits longer than k_flush_within, and a dense run flushes a few times a second.
+// No line waits on standard output longer than this: a pump flushes once the last flush is
+// this less one pump interval old, and the run pumps at least every pump interval; a dense
+// run then flushes some thirteen times a second, not once a line.
 constexpr std::chrono::milliseconds k_flush_within{100};
 
 // Writes the list where it is to go: the lines not streamed yet to standard output, through
