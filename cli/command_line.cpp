@@ -1,7 +1,9 @@
 #include "cli/command_line.h"
 
+#include "cli/line_printer.h"
 #include "cli/list_file.h"
 #include "cli/rule_options.h"
+#include "cli/stop_signals.h"
 #include "core/address_list.h"
 #include "core/module1.h"
 #include "documents/inside_reader.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -39,23 +43,14 @@ struct request {
     unsigned threads = 0;   // 0: one per hardware thread
 };
 
-// Keeps what the run appends, which is exactly the addresses it added, in order.
-class added_box final : public list_box {
-public:
-    void set_text(std::string_view text) override { m_text.assign(text); }
-    void append_text(std::string_view text) override { m_text.append(text); }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
-};
-
-// The run's view of a terminal: a progress line where standard error is one, and the
-// name of every file that could not be read.
+// The run's view of a terminal: a progress line where standard error is one, the name of
+// every file that could not be read, the list printed as it grows when a printer is given,
+// and a stop once SIGINT or SIGTERM comes.
 class terminal_host final : public file_run_host {
 public:
-    terminal_host(std::FILE* err, bool quiet, const std::vector<named_source>& sources)
-        : m_err(err), m_quiet(quiet), m_tty(!quiet && ::isatty(fileno(err))) {
+    terminal_host(std::FILE* err, bool quiet, const std::vector<named_source>& sources, line_printer* printer)
+        : m_err(err), m_quiet(quiet), m_tty(!quiet && ::isatty(fileno(err))), m_printer(printer),
+          m_share_terminal(m_tty && printer != nullptr && printer->terminal()) {
         for (const named_source& source : sources) {
             if (source.what != named_source::kind::folder) {
                 m_named.push_back(source.path);
@@ -68,11 +63,24 @@ public:
 
     bool sub_folders() override { return false; }
     std::string folder() override { return {}; }
-    void pump() override {}
-    bool stop_requested() override { return false; }
-    bool abandon_requested() override { return false; }
+    void pump() override {
+        if (m_printer != nullptr) {
+            m_printer->pump();
+        }
+    }
+    bool stop_requested() override { return stop_signals::caught() != 0; }
+    // Once standard output has failed, nothing the run finds can reach it; but a list grown in
+    // its file (--append-to) is the run's own result, and is harvested whole all the same.
+    bool abandon_requested() override {
+        return m_printer != nullptr && m_printer->error() != 0 && !m_finish_for_file;
+    }
+    void finish_for_file(bool finish) noexcept { m_finish_for_file = finish; }
     void progress(std::int32_t files_read, const std::string& path) override {
         if (m_tty) {
+            // On one terminal the lines printed must be out before the progress line.
+            if (m_share_terminal) {
+                m_printer->flush();
+            }
             std::fprintf(m_err, "\r\033[K%d files read. Reading %s", files_read, path.c_str());
             std::fflush(m_err);
             m_line_shown = true;
@@ -93,6 +101,13 @@ public:
             m_line_shown = false;
         }
     }
+    // Prints lines of the list, the progress line first cleared where it would run into them.
+    void print(std::string_view crlf_text) {
+        if (m_share_terminal) {
+            clear_line();
+        }
+        m_printer->print(crlf_text);
+    }
     // True once a file or standard input named on the command line could not be read: a
     // file that a folder's listing gives may vanish or be locked, one named outright was meant.
     bool named_unread() const { return m_named_unread; }
@@ -101,9 +116,32 @@ private:
     std::FILE* m_err;
     bool m_quiet;
     bool m_tty;
+    line_printer* m_printer;
+    bool m_share_terminal; // the list and the progress line go to terminals both
+    bool m_finish_for_file = false;
     bool m_line_shown = false;
     std::vector<std::string> m_named;
     bool m_named_unread = false;
+};
+
+// Keeps what the run appends, which is exactly the addresses it added, in order; while it
+// streams, prints that instead of keeping it.
+class added_box final : public list_box {
+public:
+    void set_text(std::string_view text) override { m_text.assign(text); }
+    void append_text(std::string_view text) override {
+        if (m_stream != nullptr) {
+            m_stream->print(text);
+        } else {
+            m_text.append(text);
+        }
+    }
+    const std::string& text() const { return m_text; }
+    void stream_to(terminal_host* host) { m_stream = host; }
+
+private:
+    std::string m_text;
+    terminal_host* m_stream = nullptr;
 };
 
 // The status of a run whose standard output was closed before the list was all written,
@@ -132,7 +170,9 @@ const char* const k_help_end = "\n"
                                "  1    no address was found\n"
                                "  2    an error: a bad option, a PATH that is not there or cannot be read,\n"
                                "       a list that cannot be read or written, an output refused\n"
+                               "  130  SIGINT (Ctrl+C) ended the run; what it had found was printed\n"
                                "  141  standard output was closed before the list was written (as by SIGPIPE)\n"
+                               "  143  SIGTERM ended the run; what it had found was printed\n"
                                "\n"
                                "Examples:\n"
                                "  ozra_email_extractor -r -f '*.txt' -f '*.eml' ~/mail > list.txt\n"
@@ -286,20 +326,6 @@ std::string saved_text() {
     return text;
 }
 
-bool print_lines(std::FILE* out, std::string_view crlf_text, bool crlf) {
-    if (crlf) {
-        return std::fwrite(crlf_text.data(), 1, crlf_text.size(), out) == crlf_text.size();
-    }
-    std::string text;
-    text.reserve(crlf_text.size());
-    for (std::size_t i = 0; i < crlf_text.size(); ++i) {
-        if (crlf_text[i] != '\r' || i + 1 >= crlf_text.size() || crlf_text[i + 1] != '\n') {
-            text.push_back(crlf_text[i]);
-        }
-    }
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-}
-
 // Prints the help or the version when either is asked for: the status then, else nothing.
 std::optional<int> answer_help(const QCommandLineParser& parser, const std::vector<std::string>& arguments,
                                std::FILE* out) {
@@ -340,8 +366,45 @@ std::string check_target(const request& r) {
     return {};
 }
 
-// Writes the list where it is to go: 0, or the status to end with.
-int write_results(const request& r, const added_box& box, std::FILE* out, std::FILE* err) {
+// Ignores SIGPIPE while it lives, when asked, so that a write to a closed standard output
+// fails with EPIPE instead of ending the program.
+class closed_output_kept_alive {
+public:
+    explicit closed_output_kept_alive(bool keep) : m_keep(keep) {
+        if (m_keep) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGPIPE, &ignore, &m_before);
+        }
+    }
+    ~closed_output_kept_alive() {
+        if (m_keep) {
+            ::sigaction(SIGPIPE, &m_before, nullptr);
+        }
+    }
+    closed_output_kept_alive(const closed_output_kept_alive&) = delete;
+    closed_output_kept_alive& operator=(const closed_output_kept_alive&) = delete;
+
+private:
+    bool m_keep;
+    struct sigaction m_before {};
+};
+
+// Standard output takes each address as the merge takes it, unless the list is to be
+// sorted first or goes to a file.
+bool streams(const request& r) {
+    return r.output.empty() && !r.sort_mode;
+}
+
+// No line waits on standard output longer than this: a pump flushes once the last flush is
+// this less one pump interval old, and the run pumps at least every pump interval; a dense
+// run then flushes some thirteen times a second, not once a line.
+constexpr std::chrono::milliseconds k_flush_within{100};
+
+// Writes the list where it is to go: the lines not streamed yet to standard output, through
+// printer, and the file named: 0, or the status to end with.
+int write_results(const request& r, const added_box& box, line_printer& printer, std::FILE* err) {
     const std::string& target = !r.append_to.empty() ? r.append_to : r.output;
     if (!target.empty()) {
         if (const int error = replace_file(target, saved_text()); error != 0) {
@@ -349,29 +412,35 @@ int write_results(const request& r, const added_box& box, std::FILE* out, std::F
         }
     }
     if (r.output.empty()) {
-        errno = 0;
-        const bool printed = print_lines(out, r.append_to.empty() ? saved_text() : box.text(), r.crlf);
-        if (!printed || std::fflush(out) != 0) {
+        if (!streams(r)) {
+            printer.print(r.append_to.empty() ? saved_text() : box.text());
+        }
+        if (!printer.flush()) {
             // Whoever closed the pipe has what it wanted (head, grep -q): nothing to say.
-            if (errno == EPIPE) {
+            if (printer.error() == EPIPE) {
                 return k_closed_output;
             }
-            return fail(err, std::string("standard output: ") + error_text(errno != 0 ? errno : EIO));
+            return fail(err, std::string("standard output: ") + error_text(printer.error()));
         }
     }
     return 0;
 }
 
-// The file run over the sources named; named_unread tells whether one named outright could
-// not be read.
-file_run_result harvest(const request& r, added_box& box, std::FILE* err, bool& named_unread) {
-    terminal_host host(err, r.quiet, r.sources);
+// The file run over the sources named, printing each address as it is added when the run
+// streams; named_unread tells whether one named outright could not be read.
+file_run_result harvest(const request& r, added_box& box, line_printer& printer, std::FILE* err, bool& named_unread) {
+    terminal_host host(err, r.quiet, r.sources, streams(r) ? &printer : nullptr);
+    host.finish_for_file(!r.append_to.empty());
     file_run_options options;
     options.threads = r.threads;
     if (r.documents) {
         options.make_documents = [] { return std::make_unique<inside_reader>(); };
     }
+    if (streams(r)) {
+        box.stream_to(&host);
+    }
     const file_run_result result = run_named_sources(r.sources, r.patterns, r.recursive, box, host, options);
+    box.stream_to(nullptr);
     named_unread = host.named_unread();
     return result;
 }
@@ -421,17 +490,27 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
     // The saved list is taken as it is; the rules judge what the run adds to it.
     const rules_in_force in_force(*rules);
     const std::uint64_t left_out_before = left_out_count();
+    // From here a signal ends the run and leaves the rest to be written as it is.
+    const stop_signals stop_on_signal;
+    // A list grown in its file must not die with a reader of standard output that left early
+    // (| head): the closed output is only an error to end with, once the file is written.
+    const closed_output_kept_alive keep_alive(!r->append_to.empty());
+    const file_run_options defaults;
+    line_printer printer(out, r->crlf, k_flush_within - defaults.pump_interval);
     bool named_unread = false;
-    const file_run_result result = harvest(*r, box, err, named_unread);
+    const file_run_result result = harvest(*r, box, printer, err, named_unread);
     if (r->sort_mode) {
         replace_emails(module1::sort_emails(g_emails, *r->sort_mode));
     }
-    if (const int status = write_results(*r, box, out, err); status != 0) {
+    if (const int status = write_results(*r, box, printer, err); status != 0) {
         return status;
     }
     if (!r->quiet) {
         std::fprintf(err, "%s\n",
                      status_summary(result.found, result.added, g_total, left_out_count() - left_out_before).c_str());
+    }
+    if (const int signal = stop_signals::caught(); signal != 0) {
+        return 128 + signal;
     }
     if (!r->missing.empty() || named_unread) {
         return 2;

@@ -9,5 +9,8 @@
 // list. arguments are the program's name and arguments as the raw bytes given (argv), so
 // that any name the file system holds is read. Returns the exit status: 0 when an address
 // was found, 1 when none, 2 on an error (a PATH not there or named outright and unreadable
-// among them, once the others are read), 141 when standard output was closed early.
+// among them, once the others are read), 141 when standard output was closed early, 130 or
+// 143 when SIGINT or SIGTERM ended the run (what it had found printed first). Unless the
+// list is to be sorted or written to a file, standard output gets each address as the run
+// adds it.
 int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);

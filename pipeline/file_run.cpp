@@ -6,6 +6,7 @@
 #include "fs/dir_listing.h"
 #include "fs/file_reader.h"
 #include "fs/storage_kind.h"
+#include "pipeline/arriving_reader.h"
 #include "pipeline/document_reader.h"
 #include "pipeline/file_listing.h"
 #include "pipeline/file_scan.h"
@@ -85,6 +86,8 @@ public:
                         break;
                     }
                 }
+            } else if (source.what == named_source::kind::file && is_fifo(source.path)) {
+                done = read_fifo(source.path);
             } else if (source.what == named_source::kind::file) {
                 if (!is_file(source.path)) {
                     m_host.skipped(source.path);
@@ -96,9 +99,7 @@ public:
                 measure(paths);
                 done = read_paths(paths);
             } else {
-                m_entry_known = false;
-                stream_reader input(0);
-                done = read_file(input, source.path) && !stopping();
+                done = read_stream(0, source.path) && !stopping();
                 ++m_files_read;
             }
             if (!done) {
@@ -115,6 +116,34 @@ private:
 
     // Esc ends the run at the next chunk; the program ending ends it at the next pump.
     bool stopping() { return m_host.stop_requested() || m_host.abandon_requested(); }
+
+    // A FIFO named outright is read as it arrives, once in the run as any file is; in a
+    // folder's listing one stays unread. False when the run is to end.
+    bool read_fifo(const std::string& path) {
+        if (m_processed.insert(path).second) {
+            read_stream(-1, path);
+            ++m_files_read;
+        }
+        return !stopping();
+    }
+
+    // Reads a stream (fd, or the FIFO at path when fd is -1) as its bytes come: while it
+    // has none, what was scanned is merged and the host is pumped, so that every address
+    // is in the list before the wait, and a stop ends the wait. False when the program is
+    // ending.
+    bool read_stream(int fd, const std::string& path) {
+        m_entry_known = false;
+        arriving_reader reader(fd, m_options.pump_interval, [this] {
+            merge();
+            m_host.pump();
+            m_last_pump = now();
+            return !stopping();
+        });
+        const bool read = read_file(reader, path, &reader);
+        // The scan must not outlive its reader open.
+        m_scan.close();
+        return read;
+    }
 
     // paths becomes slot 0 "" and the entry's paths from index 1; false when the user
     // stopped the run during the walk.
@@ -566,8 +595,9 @@ private:
     // One that fails while read loses what of it is still pending; what a merge took in
     // before the failure (a full batch, or the merge before a pump) stays in the list.
     // False when the run is to end: on Stop at once, keeping what of the file was read; when
-    // the program is ending at the first pump after, dropping the file.
-    bool read_file(chunk_reader& reader, const std::string& path) {
+    // the program is ending at the first pump after, dropping the file. stream is reader when
+    // it is one that a stop can end while it waits.
+    bool read_file(chunk_reader& reader, const std::string& path, const arriving_reader* stream = nullptr) {
         // A file still open in the scan is closed through the reader it was opened with.
         m_scan.close();
         m_counting.wrap(reader);
@@ -582,7 +612,10 @@ private:
                 return true;
             case scan_step::failed:
                 m_batch.truncate(m_file_start);
-                m_host.skipped(path);
+                // A stream that a stop ended in its wait failed no read.
+                if (stream == nullptr || !stream->stopped()) {
+                    m_host.skipped(path);
+                }
                 return true;
             case scan_step::more:
                 break;

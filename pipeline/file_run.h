@@ -110,8 +110,10 @@ struct named_source {
 
 // Runs the extraction over sources in their order, each file once, merging into the address
 // list and box: a folder through every pattern as the window reads its folder (its
-// sub-folders too when recursive), a file or standard input read whatever the patterns.
-// The host's folder and sub-folder answers are not asked.
+// sub-folders too when recursive), a file or standard input read whatever the patterns. A
+// FIFO named as a file, like standard input, is read as it arrives: while it waits, what it
+// gave is merged, the host is pumped, and a stop ends the wait. The host's folder and
+// sub-folder answers are not asked.
 file_run_result run_named_sources(const std::vector<named_source>& sources, const std::vector<std::string>& patterns,
                                   bool recursive, list_box& box, file_run_host& host,
                                   const file_run_options& options = {});

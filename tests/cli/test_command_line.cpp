@@ -219,11 +219,12 @@ void test_command_line::harvests_data() {
     QTest::newRow("quiet prints the list alone")
         << QStringList{"-q", "@/a.txt", "@/none.txt"} << "ann@x.org\nbob@y.net\n"
         << "" << 0;
+    // A device is neither a file, a folder nor a FIFO: nothing the run reads.
     QTest::newRow("a file named that cannot be read is named, status 2")
-        << QStringList{"@/pipe", "@/a.txt"} << "ann@x.org\nbob@y.net\n"
-        << "ozra_email_extractor: cannot read @/pipe\n" + summary(2, 2, 2) << 2;
+        << QStringList{"/dev/null", "@/a.txt"} << "ann@x.org\nbob@y.net\n"
+        << "ozra_email_extractor: cannot read /dev/null\n" + summary(2, 2, 2) << 2;
     QTest::newRow("quiet, a file named that cannot be read: status 2 alone")
-        << QStringList{"-q", "@/a.txt", "@/pipe"} << "ann@x.org\nbob@y.net\n"
+        << QStringList{"-q", "@/a.txt", "/dev/null"} << "ann@x.org\nbob@y.net\n"
         << "" << 2;
     QTest::newRow("a missing path among others: the rest read, status 2")
         << QStringList{"@/gone.txt", "@/a.txt", "@/sub/c.txt"} << "ann@x.org\nbob@y.net\ncy@z.com\n"
@@ -697,14 +698,18 @@ void test_command_line::closed_output_in_process() {
 
 void test_command_line::closed_output_data() {
     QTest::addColumn<bool>("ignore_sigpipe");
-    QTest::newRow("SIGPIPE at its default") << false;
-    QTest::newRow("SIGPIPE ignored") << true;
+    QTest::addColumn<bool>("append");
+    QTest::newRow("SIGPIPE at its default") << false << false;
+    QTest::newRow("SIGPIPE ignored") << true << false;
+    QTest::newRow("growing a list, SIGPIPE at its default") << false << true;
 }
 
 // The program's list read by something that stops after the first line (head -n 1): it ends
-// at once, says nothing beyond its summary, and ends by SIGPIPE, with 141 or with 0.
+// at once, says nothing beyond its summary, and ends by SIGPIPE, with 141 or with 0. A list
+// grown in its file (--append-to) is harvested and written whole all the same, then 141.
 void test_command_line::closed_output() {
     QFETCH(bool, ignore_sigpipe);
+    QFETCH(bool, append);
     QTemporaryDir dir;
     // Far more than a pipe holds, so the program is still writing when the reader goes.
     std::string text;
@@ -716,7 +721,12 @@ void test_command_line::closed_output() {
     QVERIFY(::pipe2(out, O_CLOEXEC) == 0);
     std::FILE* err = std::tmpfile();
     QVERIFY(err != nullptr);
-    const pid_t pid = spawn_program({temp_path(dir) + "/many.txt"}, out[1], fileno(err), ignore_sigpipe);
+    const std::string list = temp_path(dir) + "/list.txt";
+    std::vector<std::string> arguments{temp_path(dir) + "/many.txt"};
+    if (append) {
+        arguments.insert(arguments.begin(), {"--append-to", list});
+    }
+    const pid_t pid = spawn_program(arguments, out[1], fileno(err), ignore_sigpipe);
     ::close(out[1]);
     QVERIFY(pid > 0);
     QByteArray first;
@@ -734,6 +744,12 @@ void test_command_line::closed_output() {
     const bool exited = WIFEXITED(status) && (WEXITSTATUS(status) == 128 + SIGPIPE || WEXITSTATUS(status) == 0);
     QVERIFY2(by_sigpipe || exited, qPrintable(QString::number(status)));
     QVERIFY(!ignore_sigpipe || said.isEmpty());
+    if (append) {
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGPIPE, qPrintable(QString::number(status)));
+        QFile grown(QString::fromStdString(list));
+        QVERIFY(grown.open(QIODevice::ReadOnly));
+        QCOMPARE(grown.readAll(), QByteArray::fromStdString(text).replace("\n", "\r\n"));
+    }
 }
 
 // The help ends with what a script needs: the statuses, examples and where to read more;
@@ -746,15 +762,17 @@ void test_command_line::help_ends_with_statuses_and_examples() {
     const qsizetype at = lines.indexOf(QStringLiteral("Exit status:"));
     QVERIFY2(at > 0, qPrintable(help.out));
     const QStringList tail = lines.mid(at);
-    QCOMPARE(tail.size(), 13);
+    QCOMPARE(tail.size(), 15);
     QVERIFY(tail[1].startsWith(QStringLiteral("  0    addresses were found")));
     QVERIFY(tail[2].startsWith(QStringLiteral("  1    no address was found")));
     QVERIFY(tail[3].startsWith(QStringLiteral("  2    an error")));
-    QVERIFY(tail[5].startsWith(QStringLiteral("  141  standard output was closed")));
-    QCOMPARE(tail[7], QStringLiteral("Examples:"));
-    QVERIFY(tail[8].startsWith(QStringLiteral("  ozra_email_extractor ")));
-    QVERIFY(tail[9].startsWith(QStringLiteral("  ozra_email_extractor ")));
-    QCOMPARE(tail[11], QStringLiteral("See man ozra_email_extractor"));
+    QVERIFY(tail[5].startsWith(QStringLiteral("  130  SIGINT (Ctrl+C) ended the run")));
+    QVERIFY(tail[6].startsWith(QStringLiteral("  141  standard output was closed")));
+    QVERIFY(tail[7].startsWith(QStringLiteral("  143  SIGTERM ended the run")));
+    QCOMPARE(tail[9], QStringLiteral("Examples:"));
+    QVERIFY(tail[10].startsWith(QStringLiteral("  ozra_email_extractor ")));
+    QVERIFY(tail[11].startsWith(QStringLiteral("  ozra_email_extractor ")));
+    QCOMPARE(tail[13], QStringLiteral("See man ozra_email_extractor"));
     QCOMPARE(tail.last(), QString());
     QVERIFY(help.out.contains(QStringLiteral("-V, --version")));
 
