@@ -27,7 +27,7 @@ objects=$(mktemp -d)
 trap 'rm -rf "$objects"' EXIT
 for source in core/module1.cpp core/chunk_scanner.cpp core/address_list.cpp core/address_index.cpp \
     fs/dir_listing.cpp fs/file_reader.cpp fs/storage_kind.cpp pipeline/file_listing.cpp pipeline/file_run.cpp \
-    pipeline/file_scan.cpp pipeline/scan_pool.cpp pipeline/known_addresses.cpp; do
+    pipeline/file_scan.cpp pipeline/scan_pool.cpp pipeline/scan_unit.cpp; do
     clang++ -std=c++20 -O1 -g -Wall -Wextra -pthread "${sanitizers[@]}" "${coverage[@]}" -I"$root" \
         -c "$root/$source" -o "$objects/$(echo "$source" | tr / _).o"
 done
