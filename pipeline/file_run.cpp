@@ -363,7 +363,9 @@ private:
             if (!take_from(workers, f, path)) {
                 return false;
             }
-            if (tick(path) && m_host.abandon_requested()) {
+            // A wait in the events ran them as a pump does.
+            const bool events_ran = std::exchange(m_events_ran, false);
+            if ((tick(path) || events_ran) && m_host.abandon_requested()) {
                 drop_file();
                 workers.cancel();
                 return false;
@@ -442,6 +444,7 @@ private:
         m_waits_in_events = m_host.wait_events(m_options.pump_interval);
         if (m_waits_in_events) {
             m_last_pump = now();
+            m_events_ran = true;
         }
     }
 
@@ -650,6 +653,7 @@ private:
     std::unique_ptr<scan_pool> m_pool;
     // True while the host sleeps in its event loop when the merge has nothing to take.
     bool m_waits_in_events = true;
+    bool m_events_ran = false; // the window's events ran in a wait since the merge last looked
     file_run_result m_result;
     // The processed list. It is only ever asked whether a path was taken already, never in
     // which order, so the set alone is the list: an array beside it would be written and

@@ -62,6 +62,7 @@ void main_form::mn_click() {
 }
 
 void main_form::mc_click() {
+    m_te_box.flush();
     const QString text = from_ascii(copy_text(g_emails));
     m_services.clip.clear();
     m_services.clip.set_text(text);
@@ -88,10 +89,12 @@ void main_form::display_all_emails(std::vector<std::string>& emails) {
     const std::vector<std::string> pieces = display_pieces(emails);
     m_te_box.append_text(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i) {
+        m_te_box.flush();
         m_services.ui.show_message(this, QStringLiteral("it's !!!"), QStringLiteral("ozra_email_extractor"),
                                    message_icon::none, message_buttons::ok);
         m_te_box.append_text(pieces[i]);
     }
+    m_te_box.flush();
     move_caret_to_end();
 }
 
@@ -130,6 +133,7 @@ void main_form::msa2_click() {
 }
 
 bool main_form::write_list(const QString& path) {
+    m_te_box.flush();
     const save_result result = write_list_file(path, te_text(*m_te));
     // A save that fails without a word leaves the user believing the list is on disk,
     // and the list is lost when the program ends.
