@@ -1,9 +1,19 @@
 #pragma once
 
+#include <chrono>
+
 // Runs the window events that are pending, then returns: long work calls it so
 // the window keeps painting and answering.
 class event_pump {
 public:
     virtual ~event_pump() = default;
     virtual void pump() = 0;
+    // Runs the window events as they come, sleeping between them, until wake is called or
+    // at_most has passed; a pump that cannot sleep runs the pending events once.
+    virtual void wait(std::chrono::milliseconds at_most) {
+        static_cast<void>(at_most);
+        pump();
+    }
+    // Ends the wait going on, or the next one to begin, at once; safe from any thread.
+    virtual void wake() {}
 };

@@ -9,9 +9,8 @@
 #include "pipeline/arriving_reader.h"
 #include "pipeline/document_reader.h"
 #include "pipeline/file_listing.h"
-#include "pipeline/file_scan.h"
-#include "pipeline/known_addresses.h"
 #include "pipeline/scan_pool.h"
+#include "pipeline/scan_unit.h"
 
 #include <absl/container/flat_hash_set.h>
 
@@ -30,27 +29,6 @@ using run_clock = std::chrono::steady_clock;
 // A file's addresses are merged when it ends, or once this many are pending, so a
 // file of any size is scanned in bounded memory.
 constexpr std::size_t k_merge_batch = std::size_t{1} << 16;
-
-// Counts the bytes of the chunks the reader under it hands out, so that the progress moves
-// inside a large file too.
-class counting_reader final : public chunk_reader {
-public:
-    void wrap(chunk_reader& inner) noexcept { m_inner = &inner; }
-    bool open(const std::string& path) override { return m_inner->open(path); }
-    std::optional<std::string_view> next() override {
-        const std::optional<std::string_view> chunk = m_inner->next();
-        if (chunk) {
-            bytes += static_cast<std::int64_t>(chunk->size());
-        }
-        return chunk;
-    }
-    void close() noexcept override { m_inner->close(); }
-
-    std::int64_t bytes = 0; // since the run last set it to 0
-
-private:
-    chunk_reader* m_inner = nullptr;
-};
 
 class file_run {
 public:
@@ -139,10 +117,7 @@ private:
             m_last_pump = now();
             return !stopping();
         });
-        const bool read = read_file(reader, path, &reader);
-        // The scan must not outlive its reader open.
-        m_scan.close();
-        return read;
+        return read_one(path, &reader, &reader);
     }
 
     // paths becomes slot 0 "" and the entry's paths from index 1; false when the user
@@ -230,7 +205,7 @@ private:
         }
         run_progress p = m_entry;
         if (m_file_share > 0) {
-            p.bytes_read += std::min(m_counting.bytes, m_file_share);
+            p.bytes_read += std::min(m_file_bytes, m_file_share);
         }
         m_host.progress_detail(p);
     }
@@ -253,7 +228,7 @@ private:
             }
             m_processed.insert(path);
             m_file_share = m_shares[i];
-            m_counting.bytes = 0;
+            m_file_bytes = 0;
             if (!read_one(path)) {
                 return false;
             }
@@ -358,8 +333,7 @@ private:
             setup.threads = m_threads;
             setup.make_reader = m_options.make_reader;
             setup.make_documents = m_options.make_documents;
-            setup.known = &m_known;
-            refresh_known();
+            setup.wake = [this] { m_host.wake(); };
             m_pool = std::make_unique<scan_pool>(std::move(setup));
         }
         return *m_pool;
@@ -415,7 +389,9 @@ private:
             if (!take_from(workers, f, path)) {
                 return false;
             }
-            if (tick(path) && m_host.abandon_requested()) {
+            // A wait in the events ran them as a pump does.
+            const bool events_ran = std::exchange(m_events_ran, false);
+            if ((tick(path) || events_ran) && m_host.abandon_requested()) {
                 drop_file();
                 workers.cancel();
                 return false;
@@ -428,7 +404,9 @@ private:
     // waits for work, few enough that the jobs not started hold little.
     void hand_out(const std::vector<std::string>& paths, std::deque<pending_file>& files, std::size_t& next) {
         const std::size_t ahead = std::size_t{m_threads} * 4 + 16;
-        while (m_pool->pending() < ahead) {
+        // Jobs ended and not taken yet do not count: a slow job at the head of the merge
+        // holds the others back only through the weight of their parts the pool may hold.
+        while (m_pool->queued() < ahead) {
             if (!files.empty() && files.back().next_range >= 0) {
                 submit_range(paths, files.back());
             } else if (next < paths.size()) {
@@ -443,7 +421,7 @@ private:
     void start_file(pending_file& f) {
         f.started = true;
         m_file_share = m_shares[f.index];
-        m_counting.bytes = 0;
+        m_file_bytes = 0;
         m_file_start = m_batch.size();
         m_file_start_repeats = m_repeats;
     }
@@ -453,16 +431,18 @@ private:
     bool take_from(scan_pool& workers, pending_file& f, const std::string& path) {
         scan_part part;
         job_end end = job_end::read;
-        switch (workers.take(part, end, wait_time())) {
+        const std::chrono::milliseconds wait = m_waits_in_events ? std::chrono::milliseconds{0} : wait_time();
+        switch (workers.take(part, end, wait)) {
         case scan_pool::taken::part:
-            m_counting.bytes += part.bytes;
+            m_file_bytes += part.bytes;
+            learn(part);
             if (!f.dropped) {
                 take_in(part);
                 if (m_batch.size() >= k_merge_batch) {
                     merge();
                 }
             }
-            workers.recycle(std::move(part.found));
+            workers.recycle(std::move(part));
             break;
         case scan_pool::taken::end:
             if (end == job_end::cancelled) {
@@ -471,27 +451,59 @@ private:
             job_ended(f, path, end);
             break;
         case scan_pool::taken::nothing:
+            if (m_waits_in_events) {
+                wait_in_events(workers);
+            }
             break;
         }
         return true;
     }
 
-    // Lets the workers know what the list holds now.
-    void refresh_known() { m_known.refresh(g_emails, list_generation()); }
-
-    // A part into the pending batch: the addresses the list held when the worker asked are
-    // repeats still, unless the list has lost some since, when every one goes to the merge.
-    // Only the pump changes the list besides the merge, and the pending batch is merged
-    // before every pump, so what the batch takes in is judged in the generation it is merged in.
-    void take_in(const scan_part& part) {
-        if (part.generation == list_generation()) {
-            for (const std::uint32_t i : part.fresh) {
-                m_batch.push(part.found[i]);
-            }
-            m_repeats += part.found.size() - part.fresh.size();
+    // The window's thread sleeps in its event loop until the workers have something for the
+    // merge, answering every event as it comes; the events may look at the list, so what is
+    // pending goes into it first.
+    void wait_in_events(scan_pool& workers) {
+        merge();
+        if (!workers.arm_wake()) {
             return;
         }
-        m_batch.append(part.found);
+        m_waits_in_events = m_host.wait_events(m_options.pump_interval);
+        if (m_waits_in_events) {
+            m_last_pump = now();
+            m_events_ran = true;
+        }
+    }
+
+    // The fresh texts of a part, so that the merge can name every id of its unit.
+    void learn(const scan_part& part) {
+        if (part.source >= m_sources.size()) {
+            m_sources.resize(part.source + 1);
+        }
+        known_source& k = m_sources[part.source];
+        k.text.insert(k.text.end(), part.fresh.begin(), part.fresh.end());
+        k.stamp.resize(k.text.size(), 0);
+    }
+
+    // A part into the pending batch. An id whose stamp is the epoch went to the merge in this
+    // epoch: the list holds it, or the pending batch does ahead of this part, so it is only
+    // counted. Every other id is looked at once, its text pushed for the merge. Only the pump
+    // and the wait in events change the list besides the merge, and the pending batch is merged
+    // before either, so a part is judged in the generation it is merged in.
+    void take_in(const scan_part& part) {
+        if (list_generation() != m_generation) {
+            m_generation = list_generation();
+            ++m_epoch;
+        }
+        known_source& k = m_sources[part.source];
+        std::size_t looked = 0;
+        for (const std::uint32_t id : part.ids) {
+            if (k.stamp[id] != m_epoch) {
+                k.stamp[id] = m_epoch;
+                m_batch.push(k.text[id]);
+                ++looked;
+            }
+        }
+        m_repeats += part.found - looked;
     }
 
     void job_ended(pending_file& f, const std::string& path, job_end end) {
@@ -519,10 +531,13 @@ private:
     }
 
     // The file being merged failed: what of it waits for the merge goes, what a merge took
-    // in stays.
+    // in stays. The stamps of the ids that went with it would call them merged, so the epoch
+    // moves on and every id is looked at once more: a failed read is rare, and a second look
+    // costs one lookup in the list, where knowledge kept per part would cost every part memory.
     void drop_file() {
         m_batch.truncate(m_file_start);
         m_repeats = m_file_start_repeats;
+        ++m_epoch;
     }
 
     // How long the merge may wait for the workers before the window is due its events.
@@ -532,109 +547,94 @@ private:
         return std::clamp(left, std::chrono::milliseconds{0}, m_options.pump_interval);
     }
 
-    bool read_one(const std::string& path) {
-        // The factories serve this thread too, so that one thread and many read alike.
-        if (m_options.documents == nullptr && m_options.make_documents && !m_own_documents) {
-            m_own_documents = m_options.make_documents();
+    // The run's own sink: each chunk's part is merged at once, in the rhythm of merges and
+    // pumps of the run's thread.
+    class own_sink final : public part_sink {
+    public:
+        own_sink(file_run& run, const std::string& path) : m_run(run), m_path(path) {}
+        bool due(const scan_part&) override { return true; }
+        bool take(scan_part& part) override { return m_run.take_own(part, m_path); }
+        bool ended() override { return m_run.stopping(); }
+
+    private:
+        file_run& m_run;
+        const std::string& m_path;
+    };
+
+    // False when the run is to end: on Stop at once, keeping what of the file was read; when
+    // the program is ending at the first pump after, and the file is then dropped.
+    bool take_own(const scan_part& part, const std::string& path) {
+        m_file_bytes += part.bytes;
+        learn(part);
+        take_in(part);
+        if (m_batch.size() >= k_merge_batch) {
+            merge();
         }
-        if (m_options.reader == nullptr && m_options.make_reader && !m_own_reader) {
-            m_own_reader = m_options.make_reader();
+        // The end of the file is no chunk: the run ticks once the file is done with.
+        if (part.last) {
+            return true;
         }
-        if (document_reader* documents = m_options.documents ? m_options.documents : m_own_documents.get()) {
-            return read_document(*documents, path);
+        if (tick(path) && m_host.abandon_requested()) {
+            return false;
         }
-        chunk_reader* reader = m_options.reader ? m_options.reader : m_own_reader.get();
-        return read_file(reader != nullptr ? *reader : m_readers.reader_for(path), path);
+        return !m_host.stop_requested();
     }
 
-    // The text of a document, scanned as it comes, into the pending batch, in the same
-    // rhythm of merges and pumps as a file read as bytes. False when the run is to end: on
-    // Stop what of the text came so far stays, when the program is ending the document goes.
-    bool read_document(document_reader& reader, const std::string& path) {
-        class scanning_sink final : public text_sink {
-        public:
-            scanning_sink(file_run& run, const std::string& path) : m_run(run), m_path(path) {}
-            bool text(std::string_view piece) override {
-                m_run.m_scanner.feed(piece, m_run.m_batch);
-                if (m_run.m_batch.size() >= k_merge_batch) {
-                    m_run.merge();
-                }
-                return !(m_run.tick(m_path) && m_run.m_host.abandon_requested()) && !m_run.m_host.stop_requested();
+    // The unit of the run's own thread, made when first needed. The factories serve this
+    // thread too, so that one thread and many read alike.
+    scan_unit& own_unit() {
+        if (!m_unit) {
+            if (m_options.documents == nullptr && m_options.make_documents) {
+                m_own_documents = m_options.make_documents();
             }
+            if (m_options.reader == nullptr && m_options.make_reader) {
+                m_own_reader = m_options.make_reader();
+            }
+            chunk_reader* reader = m_options.reader ? m_options.reader : m_own_reader.get();
+            document_reader* documents = m_options.documents ? m_options.documents : m_own_documents.get();
+            m_unit = std::make_unique<scan_unit>(0, reader, documents);
+        }
+        return *m_unit;
+    }
 
-        private:
-            file_run& m_run;
-            const std::string& m_path;
-        } sink(*this, path);
-        m_scanner.reset();
+    // Scans one file (or the stream, when one is given) into the pending batch. A file that
+    // cannot be opened adds nothing. One that fails while read loses what of it is still
+    // pending; what a merge took in before the failure (a full batch, or the merge before a
+    // pump) stays in the list. False when the run is to end: on Stop the address open at the
+    // chunk's edge is left out, its rest unread, so the list is that of a prefix of the text.
+    bool read_one(const std::string& path, chunk_reader* stream = nullptr, const arriving_reader* arriving = nullptr) {
+        scan_unit& unit = own_unit();
+        own_sink sink(*this, path);
         m_file_start = m_batch.size();
-        switch (reader.read(path, sink)) {
-        case document_reader::outcome::read:
-            m_scanner.finish(m_batch);
+        m_file_start_repeats = m_repeats;
+        const bool document = m_options.documents != nullptr || m_options.make_documents != nullptr;
+        const job_end end =
+            stream != nullptr ? unit.run_stream(*stream, path, sink) : unit.run({path, 0, -1, document}, sink);
+        switch (end) {
+        case job_end::read:
             return true;
-        case document_reader::outcome::failed:
+        case job_end::read_in_part:
             // What was read of it stays, as with a file whose read failed at a merge.
-            m_scanner.finish(m_batch);
             m_host.skipped(path);
             return true;
-        case document_reader::outcome::unreadable:
+        case job_end::failed:
+            drop_file();
+            // A stream that a stop ended in its wait failed no read.
+            if (arriving == nullptr || !arriving->stopped()) {
+                m_host.skipped(path);
+            }
+            return true;
+        case job_end::not_file:
+        case job_end::unopenable:
             m_host.skipped(path);
             return true;
-        case document_reader::outcome::stopped:
+        case job_end::cancelled:
             break;
         }
-        // The address open where the text stopped is left out, its rest unread.
-        m_scanner.reset();
         if (m_host.abandon_requested()) {
-            m_batch.truncate(m_file_start);
+            drop_file();
         }
         return false;
-    }
-
-    // Scans one file into the pending batch. A file that cannot be opened adds nothing.
-    // One that fails while read loses what of it is still pending; what a merge took in
-    // before the failure (a full batch, or the merge before a pump) stays in the list.
-    // False when the run is to end: on Stop at once, keeping what of the file was read; when
-    // the program is ending at the first pump after, dropping the file. stream is reader when
-    // it is one that a stop can end while it waits.
-    bool read_file(chunk_reader& reader, const std::string& path, const arriving_reader* stream = nullptr) {
-        // A file still open in the scan is closed through the reader it was opened with.
-        m_scan.close();
-        m_counting.wrap(reader);
-        if (!m_scan.open(m_counting, path)) {
-            m_host.skipped(path);
-            return true;
-        }
-        m_file_start = m_batch.size();
-        for (;;) {
-            switch (m_scan.step(m_batch)) {
-            case scan_step::done:
-                return true;
-            case scan_step::failed:
-                m_batch.truncate(m_file_start);
-                // A stream that a stop ended in its wait failed no read.
-                if (stream == nullptr || !stream->stopped()) {
-                    m_host.skipped(path);
-                }
-                return true;
-            case scan_step::more:
-                break;
-            }
-            if (m_batch.size() >= k_merge_batch) {
-                merge();
-            }
-            if (tick(path) && m_host.abandon_requested()) {
-                m_scan.close();
-                m_batch.truncate(m_file_start);
-                return false;
-            }
-            if (m_host.stop_requested()) {
-                // The scan ends without the address open at the chunk's edge, whose rest is
-                // unread: the list is then that of a prefix of the text.
-                m_scan.close();
-                return false;
-            }
-        }
     }
 
     // Addresses wait in the batch across files and are merged before anything else can
@@ -642,12 +642,7 @@ private:
     // merge per file, with far fewer appends to the text box.
     void merge() {
         if (!m_batch.empty() || m_repeats > 0) {
-            const std::int32_t added = m_result.added;
             add_emails(m_box, m_batch, m_batch.size() + m_repeats, m_result.found, m_result.added);
-            if (m_pool) {
-                const std::size_t new_ones = static_cast<std::size_t>(m_result.added - added);
-                m_known.refresh(g_emails, list_generation(), m_batch.size() - std::min(m_batch.size(), new_ones));
-            }
             m_batch.clear();
         }
         m_repeats = 0;
@@ -678,20 +673,29 @@ private:
     file_run_host& m_host;
     const file_run_options& m_options;
     const unsigned m_threads;
-    bool m_one_reader = false;                        // the entry being read is on storage read on the run's own thread
-    known_addresses m_known;                          // what the list holds, for the workers
-    std::unique_ptr<scan_pool> m_pool;                // after m_known, which its workers read, so it ends first
+    bool m_one_reader = false; // the entry being read is on storage read on the run's own thread
+    // What the merge knows of the ids of each unit (0 the run's own, then the workers'): the
+    // texts, into the units' arenas, and the epoch each last went to the merge in.
+    struct known_source {
+        std::vector<std::string_view> text;
+        std::vector<std::uint32_t> stamp;
+    };
+    std::vector<known_source> m_sources;
+    // Moves on with the list's generation and with every drop; stamps of earlier epochs say nothing.
+    std::uint32_t m_epoch = 1;
+    std::uint64_t m_generation = list_generation();
     std::unique_ptr<document_reader> m_own_documents; // made for this thread by make_documents
     std::unique_ptr<chunk_reader> m_own_reader;       // made for this thread by make_reader
-    file_readers m_readers;
+    std::unique_ptr<scan_unit> m_unit;                // after the readers it reads through
+    std::unique_ptr<scan_pool> m_pool;
+    // True while the host sleeps in its event loop when the merge has nothing to take.
+    bool m_waits_in_events = true;
+    bool m_events_ran = false; // the window's events ran in a wait since the merge last looked
     file_run_result m_result;
     // The processed list. It is only ever asked whether a path was taken already, never in
     // which order, so the set alone is the list: an array beside it would be written and
     // never read, a third copy of every path of the run.
     absl::flat_hash_set<std::string> m_processed;
-    file_scan m_scan;
-    counting_reader m_counting; // between m_scan and the reader of the file being read
-    chunk_scanner m_scanner;    // the text of the document being read
     email_batch m_batch;
     std::size_t m_file_start = 0; // where the pending addresses of the file being read begin
     // Repeats of pending addresses that the workers found and counted but did not keep: the
@@ -704,6 +708,7 @@ private:
     // entry's to read; index 0 stands for the slot of "".
     std::vector<std::int64_t> m_shares;
     std::int64_t m_file_share = -1; // the listed size of the file being read, -1 when it has none
+    std::int64_t m_file_bytes = 0;  // bytes read so far of the file being read
     bool m_entry_known = false;     // false while standard input is read
     run_clock::time_point m_last_pump;
     run_clock::time_point m_last_progress;

@@ -39,6 +39,14 @@ public:
     virtual std::string folder() = 0;
     // Runs the pending window events.
     virtual void pump() = 0;
+    // Runs the window events as they come until wake is called or at_most has passed; false
+    // when the host has no events to wait in, and the run then waits for its workers alone.
+    virtual bool wait_events(std::chrono::milliseconds at_most) {
+        static_cast<void>(at_most);
+        return false;
+    }
+    // Ends the wait_events going on, or the next one to begin, at once; called from any thread.
+    virtual void wake() {}
     // True once the user has asked the run to stop (Esc, Stop): it ends at the next chunk,
     // keeping the addresses of the text read so far, a prefix of the run's text.
     virtual bool stop_requested() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/email_batch.h"
+#include "pipeline/scan_unit.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,47 +18,10 @@
 
 class chunk_reader;
 class document_reader;
-class known_addresses;
 
-// Worker threads that read and scan files, or ranges of a large file, while the thread that
-// owns the list takes their addresses strictly in the order the jobs were handed in: the
+// Worker threads that run the scan unit on files, or ranges of a large file, while the thread
+// that owns the list takes their parts strictly in the order the jobs were handed in: the
 // list is then what one thread reading the files in that order would make of them.
-
-// One file, or one range of one: the range owns every address whose text begins in it, so
-// that ranges cut anywhere give together exactly what the whole file gives. Where a range
-// begins, the text before its first separator (a byte that is neither an address character
-// nor "@") is the earlier range's; where it ends, it reads on to the first separator at or
-// after its end. Nothing crosses a separator, so a scan that starts after one finds what a
-// scan of the whole text finds from there.
-struct scan_job {
-    std::string path;
-    std::int64_t begin = 0; // the range's first byte; 0 for a whole file
-    std::int64_t end = -1;  // one past its last byte; -1 to the file's end
-    bool document = false;  // read as the text inside it, through the worker's document reader
-};
-
-// Addresses of one job as they come, in the order of the text, repeats included. Most of them
-// the list held already when the worker asked, and the merge need not look at those again:
-// fresh indexes the others, the first occurrence of each within the part. The merge takes
-// fresh alone while the list is in the generation the worker asked in, and everything when
-// New or a reorder may have taken addresses out since.
-struct scan_part {
-    email_batch found;               // every address found, in text order
-    std::vector<std::uint32_t> fresh; // indexes in found of those to merge, ascending
-    std::uint64_t generation = 0;    // the generation of the list the answers belong to
-    std::int64_t bytes = 0;          // bytes read for the part
-};
-
-enum class job_end {
-    read,       // read to its end
-    not_file,   // no regular file now: not read, nothing to say about it
-    unopenable, // could not be opened
-    failed,     // a read failed part way; the parts before the failure were handed out
-    // A document lost a part to its reader failing (document_reader's failed): what was
-    // read of it was handed out, and is to be kept.
-    read_in_part,
-    cancelled,  // the pool was cancelled
-};
 
 struct scan_pool_setup {
     unsigned threads = 1;
@@ -66,13 +29,15 @@ struct scan_pool_setup {
     std::function<std::unique_ptr<chunk_reader>()> make_reader;
     // Each worker's document reader, for jobs that ask for one.
     std::function<std::unique_ptr<document_reader>()> make_documents;
-    // What the list holds, for the workers to tell repeats; nullptr to merge everything.
-    const known_addresses* known = nullptr;
-    // A part is handed out once it holds this many addresses, or its job ends.
+    // Called on a worker's thread when the oldest job has a part or has ended, once after each
+    // arm_wake that returned true.
+    std::function<void()> wake;
+    // A part is handed out once it has found this many addresses, or its job ends.
     std::size_t part_addresses = std::size_t{1} << 13;
-    // Workers ahead of the oldest job hold at most about this many bytes of parts not taken
-    // yet, then wait; the oldest job's worker never waits, so the pool always moves on.
-    std::size_t buffered_bytes = std::size_t{4} << 20;
+    // Workers ahead of the oldest job hold at most about this much weight of parts not taken
+    // yet (scan_part::weight: what the merge must still look at, the repeats not), then wait;
+    // the oldest job's worker never waits, so the pool always moves on.
+    std::size_t buffered_bytes = std::size_t{16} << 20;
 };
 
 class scan_pool {
@@ -87,18 +52,24 @@ public:
     void submit(scan_job job);
     // Jobs handed in whose end has not been taken yet.
     std::size_t pending() const;
+    // Jobs handed in that no worker has started yet.
+    std::size_t queued() const;
 
     enum class taken { part, end, nothing };
     // From the oldest job not ended yet: its next part (into part), or its end (into end),
     // waiting up to timeout for either; nothing when none came in time or no job is pending.
     taken take(scan_part& part, job_end& end, std::chrono::milliseconds timeout);
 
+    // Asks for setup.wake to be called once the oldest job has a part or has ended; false,
+    // and no call, when it has one already.
+    bool arm_wake();
+
     // Drops every job not started and ends the running ones at their next chunk.
     void cancel();
 
-    // Gives back the batch of a part taken and done with, so that a worker fills it again:
-    // memory a worker has touched once is used again instead of being mapped afresh.
-    void recycle(email_batch&& batch);
+    // Gives back a part taken and done with, so that a worker fills it again: memory a worker
+    // has touched once is used again instead of being mapped afresh.
+    void recycle(scan_part&& part);
 
 private:
     struct job_state {
@@ -106,34 +77,42 @@ private:
         std::deque<scan_part> parts;
         std::optional<job_end> end;
     };
-    class worker;
+    class queue_sink;
+    // What a worker reads with, made on its thread and kept until the pool ends.
+    struct kit {
+        std::unique_ptr<chunk_reader> reader;
+        std::unique_ptr<document_reader> documents;
+        std::unique_ptr<scan_unit> unit;
+    };
 
-    void work();
+    void work(unsigned source);
     // Hands part of js over; a worker ahead of the oldest job waits for room first. False
     // when the pool was cancelled meanwhile.
-    bool hand_over(job_state& js, scan_part&& part);
+    bool hand_over(job_state& js, scan_part& part);
     void finish(job_state& js, job_end end);
-    // An empty batch for a worker to scan into, one given back if there is one.
-    email_batch spare_batch();
+    // The oldest job has a part or has ended: the wake to call, if one is armed. Under m_mutex.
+    bool take_wake(const job_state& js);
     bool cancelled() const;
 
     scan_pool_setup m_setup;
     mutable std::mutex m_mutex;
     std::condition_variable m_work;  // a job to start, or the end
     std::condition_variable m_ready; // the oldest job has a part or has ended
-    bool m_taker_waiting = false;     // the merge sleeps on m_ready
+    bool m_taker_waiting = false;    // the merge sleeps on m_ready
+    bool m_wake_armed = false;       // setup.wake is owed at the oldest job's next part or end
     // Moves on with every part handed over and every job ended, so that the merge can spin
     // on it without the lock before it sleeps.
     std::atomic<std::uint64_t> m_events{0};
-    std::condition_variable m_room;  // parts were taken, or the oldest job changed
+    std::condition_variable m_room; // parts were taken, or the oldest job changed
     // Jobs in the order handed in; the front is the oldest one not ended yet. Each is held
     // by pointer so that a worker keeps its job while others are added or taken.
     std::deque<std::unique_ptr<job_state>> m_jobs;
-    std::size_t m_next_start = 0; // index in m_jobs of the first job not started
-    std::size_t m_buffered = 0;   // bytes of parts handed out and not taken
-    std::vector<email_batch> m_spares; // batches given back, emptied, their memory kept
+    std::size_t m_next_start = 0;    // index in m_jobs of the first job not started
+    std::size_t m_buffered = 0;      // weight of parts handed out and not taken
+    std::vector<scan_part> m_spares; // parts given back, emptied, their memory kept
     // Set under m_mutex, read without it by workers between two chunks.
     std::atomic<bool> m_cancelled{false};
     bool m_closing = false;
+    std::vector<std::unique_ptr<kit>> m_kits; // one a worker, written only by its thread
     std::vector<std::thread> m_threads;
 };

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,58 @@ double run_ours(const std::string& folder, std::size_t& count) {
     return s;
 }
 
+// The file run over folder with documents read inside by threads readers (each its own);
+// seconds, and distinct addresses in count.
+double run_threads(const std::string& folder, unsigned threads, std::size_t& count) {
+    reset_list();
+    counting_box box;
+    quiet_host host;
+    file_run_options options;
+    options.threads = threads;
+    options.make_documents = [] { return std::make_unique<inside_reader>(); };
+    options.one_reader_for = [](const std::string&) { return false; };
+    QElapsedTimer t;
+    t.start();
+    run_named_sources({{named_source::kind::folder, folder}}, {"*.*"}, false, box, host, options);
+    const double s = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    count = static_cast<std::size_t>(g_total);
+    return s;
+}
+
+// A folder of PDFs of many pages, slow to read, among address-dense text files, read with 1
+// to 8 threads: what each thread count gains over one.
+void mixed_tree(const QString& root, corpus& c) {
+    const QString dir = root + QStringLiteral("/mixed");
+    if (!QDir(dir).exists()) {
+        QDir().mkpath(dir);
+        for (int i = 0; i < 24; ++i) {
+            QList<QStringList> pages;
+            for (int p = 0; p < 400; ++p) {
+                QStringList lines;
+                for (int l = 0; l < 12; ++l) {
+                    lines << c.paragraph();
+                }
+                pages << lines;
+            }
+            write(dir + QStringLiteral("/slow%1.pdf").arg(i), pdf_fixture::written_pdf(pages));
+        }
+        for (int i = 0; i < 400; ++i) {
+            write(dir + QStringLiteral("/dense%1.txt").arg(i), text_block(c, 4000));
+        }
+    }
+    const std::string folder = QFile::encodeName(dir).toStdString();
+    std::size_t count = 0;
+    run_threads(folder, 1, count); // warms the page cache
+    const double one = run_threads(folder, 1, count);
+    std::printf("\nmixed tree (24 PDFs of 400 pages, 400 dense text files): -j 1 %.3f s, %zu addresses\n", one, count);
+    for (const unsigned n : {2U, 4U, 8U}) {
+        std::size_t n_count = 0;
+        const double s = run_threads(folder, n, n_count);
+        std::printf("  -j %u: %.3f s  speed-up %.2f (%.2f of N)%s\n", n, s, one / s, one / s / n,
+                    n_count == count ? "" : "  THE COUNT DIFFERS");
+    }
+}
+
 double run_pipeline(const char* pipeline, const std::string& folder, std::size_t& count) {
     const std::string out = folder + ".pipeline.txt";
     const std::string cmd = "DIR='" + folder + "'; (" + pipeline + ") 2>/dev/null" + k_rg + " > '" + out + "'";
@@ -250,6 +303,9 @@ int main(int argc, char* argv[]) {
         std::printf("%-5s %6d %10.3f %10.3f %8.2f %10zu %10zu\n", f.name, per_format, ours_s, pipe_s, pipe_s / ours_s,
                     ours, theirs);
     }
+
+    mixed_tree(root, c);
+    std::fflush(stdout);
 
     // A .tar.gz far larger than any buffer, alone in its folder: the memory it costs must
     // not grow with it.

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -330,6 +331,47 @@ private:
     double m_worst = 0;
 };
 
+// How long a call queued to the window from another thread waits for the window's thread:
+// a thread posts one every 5 ms, stamped, and the window notes when each runs.
+class post_watch final : public QObject {
+public:
+    void start() {
+        m_waits_ms.clear();
+        m_going = true;
+        m_clock.start();
+        m_poster = std::thread([this] {
+            while (m_going.load()) {
+                const qint64 posted = m_clock.nsecsElapsed();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, posted] {
+                        m_waits_ms.push_back(static_cast<double>(m_clock.nsecsElapsed() - posted) / 1e6);
+                    },
+                    Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    // The median wait in ms, and how many calls ran.
+    double stop_median_ms(std::size_t& calls) {
+        m_going = false;
+        m_poster.join();
+        calls = m_waits_ms.size();
+        if (m_waits_ms.empty()) {
+            return 0;
+        }
+        std::vector<double> w = m_waits_ms;
+        std::nth_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(w.size() / 2), w.end());
+        return w[w.size() / 2];
+    }
+
+private:
+    QElapsedTimer m_clock; // read from both threads; QElapsedTimer only reads the monotonic clock
+    std::atomic<bool> m_going{false};
+    std::thread m_poster;
+    std::vector<double> m_waits_ms; // the window's thread only
+};
+
 double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
@@ -400,12 +442,17 @@ int main(int argc, char* argv[]) {
     paint_watch watch(*form.findChild<QStatusBar*>(QStringLiteral("sb")));
     std::printf("hardware threads: %u\n", all);
 
-    // One run of the window over in with n threads: seconds, worst paint gap, RSS rise, summary.
+    post_watch posts;
+
+    // One run of the window over in with n threads: seconds, worst paint gap, RSS rise, summary,
+    // the median wait of a call posted to the window during the run.
     struct run_figures {
         double seconds;
         double gap_ms;
         double rss_rise;
         QString summary;
+        double post_ms;
+        std::size_t posts;
     };
     auto run_window = [&](const input& in, unsigned n) {
         form.findChild<QAction*>(QStringLiteral("mn"))->trigger();
@@ -423,13 +470,19 @@ int main(int argc, char* argv[]) {
         reset_peak();
         QElapsedTimer t;
         watch.start();
+        posts.start();
         t.start();
         form.findChild<QPushButton*>(QStringLiteral("cex"))->click();
         const double run_s = seconds(t);
         const double gap = watch.stop_ms();
+        std::size_t calls = 0;
+        const double post_ms = posts.stop_median_ms(calls);
+        // Calls posted near the end run here, after the run: none is to count.
+        QApplication::processEvents();
         const double peak = status_mib("VmHWM");
-        return run_figures{run_s, gap, peak - rss_before,
-                           form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage()};
+        return run_figures{
+            run_s,   gap,  peak - rss_before, form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage(),
+            post_ms, calls};
     };
 
     for (const input& in : inputs) {
@@ -450,6 +503,7 @@ int main(int argc, char* argv[]) {
         std::printf("plain read, %2u threads: %.3f s\n", all, read_par_s);
         QString summary;
         double run_all_s = 0;
+        double run_start_s = 0;
         for (const unsigned n : counts) {
             const run_figures f = run_window(in, n);
             if (!summary.isEmpty() && f.summary != summary) {
@@ -457,17 +511,20 @@ int main(int argc, char* argv[]) {
             }
             summary = f.summary;
             run_all_s = f.seconds;
-            std::printf("file run, %2u threads:   %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB\n", n,
-                        f.seconds, f.seconds / read_s, f.gap_ms, f.rss_rise);
+            std::printf("file run, %2u threads:   %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB  "
+                        "posted call median wait %.2f ms (%zu)\n",
+                        n, f.seconds, f.seconds / read_s, f.gap_ms, f.rss_rise, f.post_ms, f.posts);
         }
         {
             const run_figures f = run_window(in, 0);
             if (f.summary != summary) {
                 std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
             }
-            std::printf("file run, as it starts (%s): %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB\n",
+            std::printf("file run, as it starts (%s): %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB  "
+                        "posted call median wait %.2f ms (%zu)\n",
                         on_rotating_disk(in.path) ? "rotating disk: one reader" : "every thread", f.seconds,
-                        f.seconds / read_s, f.gap_ms, f.rss_rise);
+                        f.seconds / read_s, f.gap_ms, f.rss_rise, f.post_ms, f.posts);
+            run_start_s = f.seconds;
         }
         std::printf("summary:    %s\n", summary.toUtf8().constData());
         ::unsetenv("OZRA_THREADS");
@@ -482,10 +539,13 @@ int main(int argc, char* argv[]) {
             const double cold_par_s = seconds(t);
             drop_page_cache();
             const run_figures f = run_window(in, all);
+            drop_page_cache();
+            const run_figures f0 = run_window(in, 0);
             ::unsetenv("OZRA_THREADS");
             std::printf("cold: read 1 thread %.3f s, read %u threads %.3f s, file run %u threads %.3f s  "
-                        "run/parallel read %.2f\n",
-                        cold_read_s, all, cold_par_s, all, f.seconds, f.seconds / cold_par_s);
+                        "run/parallel read %.2f; as it starts %.3f s  run/parallel read %.2f\n",
+                        cold_read_s, all, cold_par_s, all, f.seconds, f.seconds / cold_par_s, f0.seconds,
+                        f0.seconds / cold_par_s);
         } else {
             std::printf("cold cache skipped: dropping the page cache needs root\n");
         }
@@ -495,7 +555,8 @@ int main(int argc, char* argv[]) {
             const double rg1 = time_rg(in.path, true, lines1);
             const double rgn = time_rg(in.path, false, lines_n);
             std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / run_all_s);
-            std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f)\n", rgn, lines_n, rgn / run_all_s);
+            std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f; rg / run as it starts = %.2f)\n", rgn,
+                        lines_n, rgn / run_all_s, rgn / run_start_s);
         } else {
             std::printf("rg pipelines skipped (rg not installed, or OZRA_BENCH_NO_RG set)\n");
         }

@@ -42,6 +42,26 @@ public:
             on_pump();
         }
     }
+    // With waits, the run sleeps here for its workers: the wait runs the events (a pump) and
+    // then blocks until a worker's wake, as the window's event loop does.
+    bool wait_events(std::chrono::milliseconds at_most) override {
+        if (!waits) {
+            return false;
+        }
+        pump();
+        std::unique_lock lock(m_wake_mutex);
+        m_woken_cv.wait_for(lock, at_most, [this] { return m_woken; });
+        m_woken = false;
+        ++waited;
+        return true;
+    }
+    void wake() override {
+        {
+            const std::lock_guard lock(m_wake_mutex);
+            m_woken = true;
+        }
+        m_woken_cv.notify_one();
+    }
     bool stop_requested() override { return stop || (stop_when && stop_when()); }
     bool abandon_requested() override { return abandon; }
     void progress(std::int32_t files_read, const std::string&) override {
@@ -60,6 +80,13 @@ public:
     std::function<void()> on_pump;
     std::function<bool()> stop_when; // besides stop
     strings skipped_paths;
+    bool waits = false; // the host has events to wait in
+    int waited = 0;     // waits that returned
+
+private:
+    std::mutex m_wake_mutex;
+    std::condition_variable m_woken_cv;
+    bool m_woken = false;
 };
 
 // POSIX reads in chunks of any size, with the faults a disk can have: a file whose name holds
@@ -404,6 +431,59 @@ file_run_options one_thread() {
     return o;
 }
 
+// Each address once, in the order of its first occurrence.
+strings first_occurrences(strings::const_iterator from, strings::const_iterator to) {
+    strings first;
+    std::unordered_set<std::string> seen;
+    for (auto i = from; i != to; ++i) {
+        if (seen.insert(*i).second) {
+            first.push_back(*i);
+        }
+    }
+    return first;
+}
+
+// The list as g_emails holds it: one empty slot when there is none.
+strings as_listed(strings addresses) {
+    return addresses.empty() ? strings{""} : addresses;
+}
+
+// Every address the one-thread run meets, repeats included, in the order of the run's text:
+// each file's text as one reader read it, scanned whole.
+strings run_text_addresses(const std::string& root, const strings& entries) {
+    struct recorder final : public chunk_reader {
+        file_reader inner;
+        strings texts;
+        bool open(const std::string& path) override {
+            texts.emplace_back();
+            return inner.open(path);
+        }
+        std::optional<std::string_view> next() override {
+            const auto c = inner.next();
+            if (c) {
+                texts.back().append(*c);
+            }
+            return c;
+        }
+        void close() noexcept override { inner.close(); }
+    } rec;
+    reset_list();
+    fake_list_box box;
+    host h;
+    h.tfo = root;
+    file_run_options o = one_thread();
+    o.reader = &rec;
+    run_file_extraction(entries, box, h, o);
+    strings all;
+    for (const std::string& t : rec.texts) {
+        const strings found = module1::extract_emails(std::string_view(t));
+        all.insert(all.end(), found.begin(), found.end());
+    }
+    return all;
+}
+
+enum class mid_run { nothing, new_list, sort, stop };
+
 } // namespace
 
 class test_parallel_run : public QObject {
@@ -412,6 +492,8 @@ class test_parallel_run : public QObject {
 private slots:
     void matches_one_thread_data();
     void matches_one_thread();
+    void thread_counts_of_one_path_data();
+    void thread_counts_of_one_path();
     void stop_leaves_a_prefix();
     void closing_ends_the_workers();
     void one_reader_for_a_rotating_disk();
@@ -481,6 +563,123 @@ void test_parallel_run::matches_one_thread() {
     QCOMPARE(got.skipped, expected.skipped);
     if (faults) {
         QVERIFY(!expected.skipped.empty());
+    }
+}
+
+void test_parallel_run::thread_counts_of_one_path_data() {
+    QTest::addColumn<std::uint32_t>("seed");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("max_size");
+    QTest::addColumn<int>("chunk"); // 0: the program's own reader
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("action"); // a mid_run, at the second pump
+    QTest::addColumn<bool>("waits"); // the host sleeps in its events while the workers read
+
+    const auto n = [](mid_run m) { return static_cast<int>(m); };
+    QTest::newRow("byte chunks and ranges, nothing mid-run")
+        << 21U << 30 << 500 << 1 << 1 << n(mid_run::nothing) << false;
+    QTest::newRow("byte chunks, New mid-run") << 22U << 30 << 500 << 1 << 3 << n(mid_run::new_list) << true;
+    QTest::newRow("odd chunks, sort mid-run") << 23U << 50 << 3000 << 7 << 100 << n(mid_run::sort) << true;
+    QTest::newRow("odd chunks, Stop mid-run") << 24U << 50 << 3000 << 5 << 64 << n(mid_run::stop) << false;
+    QTest::newRow("large chunks, New mid-run, waits in events")
+        << 25U << 40 << 40000 << 1000 << 4093 << n(mid_run::new_list) << true;
+    QTest::newRow("own reader, sort mid-run") << 26U << 20 << 200000 << 0 << 65536 << n(mid_run::sort) << false;
+    QTest::newRow("own reader, Stop mid-run, waits in events")
+        << 27U << 20 << 200000 << 0 << 8192 << n(mid_run::stop) << true;
+    QTest::newRow("small chunks, nothing mid-run, waits in events")
+        << 28U << 60 << 4000 << 3 << 50 << n(mid_run::nothing) << true;
+}
+
+// One path at 1, 2 and 15 threads, and with one reader for a rotating disk, over a random
+// tree: with nothing done mid-run each gives the first occurrences of the run's text; New
+// mid-run leaves those of a suffix of it, a sort the same addresses, Stop those of a prefix,
+// and the counts and the box agree with the list every time.
+void test_parallel_run::thread_counts_of_one_path() {
+    QFETCH(std::uint32_t, seed);
+    QFETCH(int, files);
+    QFETCH(int, max_size);
+    QFETCH(int, chunk);
+    QFETCH(int, range);
+    QFETCH(int, action);
+    QFETCH(bool, waits);
+    const auto what = static_cast<mid_run>(action);
+
+    QTemporaryDir dir;
+    const std::string root = make_tree(dir, seed, {files, std::size_t(max_size), false});
+    const strings entries = {"*.txt", "*.*"};
+    const strings text = run_text_addresses(root, entries);
+    QVERIFY(text.size() > 20);
+    const strings whole = first_occurrences(text.begin(), text.end());
+
+    struct mode {
+        const char* name;
+        unsigned threads;
+        bool rotating;
+    };
+    for (const mode m : {mode{"1 thread", 1, false}, mode{"2 threads", 2, false}, mode{"15 threads", 15, false},
+                         mode{"15 threads, a rotating disk", 15, true}}) {
+        reset_list();
+        fake_list_box box;
+        host h;
+        h.tfo = root;
+        h.waits = waits;
+        h.on_pump = [&h, &box, what] {
+            if (h.pumps != 2) {
+                return;
+            }
+            if (what == mid_run::new_list) {
+                new_list(box);
+            } else if (what == mid_run::sort && !g_emails[0].empty()) {
+                replace_emails(module1::sort_emails(g_emails, 1));
+                box.set_text(copy_text(g_emails));
+            } else if (what == mid_run::stop) {
+                h.stop = true;
+            }
+        };
+        file_run_options o;
+        o.threads = m.threads;
+        o.range_size = range;
+        o.pump_interval = std::chrono::milliseconds(0);
+        if (chunk > 0) {
+            o.make_reader = [chunk] { return std::make_unique<small_chunk_reader>(std::size_t(chunk)); };
+        }
+        o.one_reader_for = [rotating = m.rotating](const std::string&) { return rotating; };
+        const file_run_result r = run_file_extraction(entries, box, h, o);
+        const std::string at = m.name;
+
+        QVERIFY2(h.pumps >= 2, at.c_str());
+        QCOMPARE(box.text(), g_emails[0].empty() ? std::string() : copy_text(g_emails));
+        if (what == mid_run::stop) {
+            QVERIFY2(r.stopped, at.c_str());
+            QVERIFY2(std::size_t(r.found) <= text.size(), at.c_str());
+            const strings kept = first_occurrences(text.begin(), text.begin() + r.found);
+            QVERIFY2(g_emails == as_listed(kept), at.c_str());
+            QCOMPARE(r.added, std::int32_t(kept.size()));
+            continue;
+        }
+        QVERIFY2(!r.stopped, at.c_str());
+        QCOMPARE(std::size_t(r.found), text.size());
+        if (what == mid_run::nothing) {
+            QVERIFY2(g_emails == whole, at.c_str());
+            QCOMPARE(r.added, std::int32_t(whole.size()));
+        } else if (what == mid_run::sort) {
+            strings listed = g_emails;
+            strings expected = whole;
+            std::sort(listed.begin(), listed.end());
+            std::sort(expected.begin(), expected.end());
+            QVERIFY2(listed == expected, at.c_str());
+            QCOMPARE(r.added, std::int32_t(whole.size()));
+        } else {
+            // The list is what the text from some point on gives: look for that point.
+            bool suffix = false;
+            for (std::size_t c = 0; c <= text.size() && !suffix; ++c) {
+                if (c == text.size() || text[c] == g_emails[0] || g_emails[0].empty()) {
+                    suffix = g_emails == as_listed(first_occurrences(text.begin() + std::ptrdiff_t(c), text.end()));
+                }
+            }
+            QVERIFY2(suffix, at.c_str());
+            QCOMPARE(g_total, std::int32_t(g_emails[0].empty() ? 0 : g_emails.size()));
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 #include "pipeline/event_pump.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 // The event pump of long work. Each call runs what the test scripted for that moment,
 // standing in for the user acting while the work lets events through; the calls and how
@@ -21,6 +23,23 @@ public:
         --m_depth;
     }
 
+    // A wait runs what is scripted as a pump does, then sleeps until a wake (from any thread)
+    // or at_most, as the window's event loop would between two events.
+    void wait(std::chrono::milliseconds at_most) override {
+        pump();
+        std::unique_lock lock(m_wake_mutex);
+        m_wake.wait_for(lock, at_most, [this] { return m_woken; });
+        m_woken = false;
+        ++m_waits;
+    }
+    void wake() override {
+        {
+            const std::lock_guard lock(m_wake_mutex);
+            m_woken = true;
+        }
+        m_wake.notify_one();
+    }
+
     // Called at each pump with its number, counting from 1; without it a pump only counts.
     std::function<void(int call)> on_pump;
 
@@ -28,9 +47,15 @@ public:
     // How many pumps are running now: more than 1 only while one pump runs inside another.
     int depth() const { return m_depth; }
     int max_depth() const { return m_max_depth; }
+    // Waits that returned.
+    int waits() const { return m_waits; }
 
 private:
     int m_calls = 0;
     int m_depth = 0;
     int m_max_depth = 0;
+    int m_waits = 0;
+    std::mutex m_wake_mutex;
+    std::condition_variable m_wake;
+    bool m_woken = false;
 };

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 // The list box joins lines into paragraphs for speed; whatever the grouping, the
 // user must see, walk, copy and save exactly one address a line.

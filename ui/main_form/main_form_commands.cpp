@@ -63,6 +63,7 @@ void main_form::mn_click() {
 }
 
 void main_form::mc_click() {
+    m_te_box.flush();
     // The list is UTF-8 (ASCII unless the international rule let other letters in).
     const std::string bytes = copy_text(g_emails);
     const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -91,10 +92,12 @@ void main_form::display_all_emails(std::vector<std::string>& emails) {
     const std::vector<std::string> pieces = display_pieces(emails);
     m_te_box.append_text(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i) {
+        m_te_box.flush();
         m_services.ui.show_message(this, tr("it's !!!"), QStringLiteral("ozra_email_extractor"), message_icon::none,
                                    message_buttons::ok);
         m_te_box.append_text(pieces[i]);
     }
+    m_te_box.flush();
     move_caret_to_end();
 }
 
@@ -133,6 +136,7 @@ void main_form::msa2_click() {
 }
 
 bool main_form::write_list(const QString& path) {
+    m_te_box.flush();
     const save_result result = write_list_file(path, te_text(*m_te));
     // A save that fails without a word leaves the user believing the list is on disk,
     // and the list is lost when the program ends.

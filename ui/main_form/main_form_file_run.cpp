@@ -30,6 +30,11 @@ public:
     bool sub_folders() override { return m_cs.isChecked(); }
     std::string folder() override { return to_path_bytes(m_tfo.text()); }
     void pump() override { m_pump.pump(); }
+    bool wait_events(std::chrono::milliseconds at_most) override {
+        m_pump.wait(at_most);
+        return true;
+    }
+    void wake() override { m_pump.wake(); }
     bool stop_requested() override { return m_state.stop_asked(); }
     bool abandon_requested() override { return m_state.abandon_asked(); }
     void progress(std::int32_t files_read, const std::string& path) override {
@@ -68,6 +73,9 @@ void main_form::cex_click() {
         return;
     }
     m_run.begin();
+    // The run's merges reach the box at most every 100 ms: each append lays the box out
+    // afresh, and a list box appended at every merge would cost the run more than its reading.
+    m_te_box.hold(true);
     file_run_result r;
     {
         // Stop is Esc by another way: it asks nothing of a run that has ended, and it is gone
@@ -85,6 +93,7 @@ void main_form::cex_click() {
         m_progress = nullptr;
     }
     const bool close_now = m_run.end();
+    m_te_box.hold(false);
 
     move_caret_to_end();
     set_status(status_summary_text(r.found, r.added, g_total));

@@ -11,6 +11,9 @@ namespace {
 // the box shows, navigates, copies and returns as ordinary line breaks.
 constexpr int k_lines_per_block = 64;
 
+// How long held appends may wait for the box, in ms.
+constexpr int k_held_ms = 100;
+
 // A CR LF pair is one line break; left as it is, the box would make two of it. The list is
 // UTF-8: an address beyond ASCII (the international rule) shows as its letters, and every other
 // address, ASCII alone, reads the same in any reading.
@@ -38,16 +41,53 @@ QString from_crlf(std::string_view text) {
 
 } // namespace
 
+te_list_box::te_list_box() {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(k_held_ms);
+    m_timer.callOnTimeout([this] { flush(); });
+}
+
 void te_list_box::set_text(std::string_view text) {
+    // What was held belongs to the text being replaced.
+    m_pending.clear();
+    m_timer.stop();
     if (m_te != nullptr) {
         m_te->setPlainText(from_crlf(text));
     }
+}
+
+void te_list_box::hold(bool on) {
+    m_held = on;
+    if (!on) {
+        flush();
+    }
+}
+
+void te_list_box::flush() {
+    m_timer.stop();
+    if (m_pending.empty()) {
+        return;
+    }
+    const std::string text = std::move(m_pending);
+    m_pending.clear();
+    insert(text);
 }
 
 void te_list_box::append_text(std::string_view text) {
     if (m_te == nullptr || text.empty()) {
         return;
     }
+    if (m_held) {
+        m_pending.append(text);
+        if (!m_timer.isActive()) {
+            m_timer.start();
+        }
+        return;
+    }
+    insert(text);
+}
+
+void te_list_box::insert(std::string_view text) {
     // One insertion for the whole merge: the box lays out its new paragraphs once.
     QTextCursor end(m_te->document());
     end.movePosition(QTextCursor::End);
