@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -71,9 +71,7 @@ public:
     bool stop_requested() override { return stop_signals::caught() != 0; }
     // Once standard output has failed, nothing the run finds can reach it; but a list grown in
     // its file (--append-to) is the run's own result, and is harvested whole all the same.
-    bool abandon_requested() override {
-        return m_printer != nullptr && m_printer->error() != 0 && !m_finish_for_file;
-    }
+    bool abandon_requested() override { return m_printer != nullptr && m_printer->error() != 0 && !m_finish_for_file; }
     void finish_for_file(bool finish) noexcept { m_finish_for_file = finish; }
     void progress(std::int32_t files_read, const std::string& path) override {
         if (m_tty) {
@@ -198,8 +196,10 @@ void add_options(QCommandLineParser& parser) {
                         "output. A FILE the run reads, a read-only file or a device is refused."),
          QStringLiteral("FILE")},
         {QStringLiteral("documents"),
-         QStringLiteral("Read the text inside documents, mail and archives (PDF, Office, OpenDocument, EPUB, "
-                        "mail, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each recognised by its content.")},
+         QStringLiteral("Read the text inside documents, mail and archives (PDF, Office and Office 97-2003, "
+                        "OpenDocument, EPUB, mail, Outlook .msg and winmail.dat, RTF, HTML, vCard, iCalendar, "
+                        "picture metadata, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each recognised by its "
+                        "content.")},
         {QStringLiteral("crlf"), QStringLiteral("End the lines on standard output with CR LF.")},
         {QStringLiteral("append-to"),
          QStringLiteral("Start from the list saved in FILE (one address a line) and write the grown list back "
@@ -482,7 +482,7 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
     reset_list();
     added_box box;
     if (!r->append_to.empty()) {
-        if (!read_saved_list(r->append_to, box, problem)) {
+        if (!read_saved_list(r->append_to, box, problem, &*rules)) {
             return fail(err, problem);
         }
         box.set_text({});

@@ -48,7 +48,7 @@ bool folder_holds(const std::string& folder, const std::vector<std::string>& pat
 
 } // namespace
 
-bool read_saved_list(const std::string& path, list_box& box, std::string& problem) {
+bool read_saved_list(const std::string& path, list_box& box, std::string& problem, const address_rules* shape) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) {
@@ -63,7 +63,7 @@ bool read_saved_list(const std::string& path, list_box& box, std::string& proble
         problem = path + ": " + error_text(errno != 0 ? errno : EINVAL);
         return false;
     }
-    list_line_reader lines;
+    list_line_reader lines(shape);
     email_batch batch;
     std::int32_t found = 0;
     std::int32_t added = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/address_rules.h"
 #include "pipeline/file_run.h"
 
 #include <string>
@@ -11,8 +12,10 @@ class list_box;
 
 // Starts the address list and box from the list saved at path, read in chunks; a file not
 // there yet is an empty list. False, with the one-line reason, when it cannot be read or
-// holds a line that is no address; the list may then hold part of the file.
-bool read_saved_list(const std::string& path, list_box& box, std::string& problem);
+// holds a line that is no address (by the scan of shape's rules when given); the list may
+// then hold part of the file.
+bool read_saved_list(const std::string& path, list_box& box, std::string& problem,
+                     const address_rules* shape = nullptr);
 
 // True when the existing file at target (links followed) is one the run would read: a
 // file named, standard input, or a file that the listing of a folder named would give.

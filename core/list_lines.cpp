@@ -1,5 +1,7 @@
 #include "core/list_lines.h"
 
+#include "core/rule_scanner.h"
+
 bool list_line_reader::take(std::string_view line, email_batch& out) {
     ++m_line;
     if (line.ends_with('\r')) {
@@ -9,7 +11,11 @@ bool list_line_reader::take(std::string_view line, email_batch& out) {
         return true;
     }
     m_found.clear();
-    module1::extract_emails(line, m_found);
+    if (m_shape != nullptr && m_shape->any()) {
+        rule_scan::extract(line, *m_shape, m_found, module1::k_max_address_side, rule_scan::verdicts::at_merge);
+    } else {
+        module1::extract_emails(line, m_found);
+    }
     if (m_found.size() != 1 || m_found[0] != line) {
         m_bad_line = m_line;
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/address_rules.h"
 #include "core/email_batch.h"
 #include "core/module1.h"
 
@@ -14,6 +15,12 @@
 // Memory is bounded by the longest line an address can fill, whatever the file holds.
 class list_line_reader {
 public:
+    // Lines are judged by the plain scanner; with shape, by the scan of those address rules
+    // (a list harvested with --plus holds mkt+promo@company.com), their verdicts on domains
+    // and exclusions left out, since a saved list is taken as it is.
+    list_line_reader() = default;
+    explicit list_line_reader(const address_rules* shape) : m_shape(shape) {}
+
     // The longest line that can hold one address: both sides at their longest, the "@" and a CR.
     static constexpr std::size_t k_max_line = 2 * module1::k_max_address_side + 2;
 
@@ -33,4 +40,5 @@ private:
     std::uint64_t m_line = 0;
     std::uint64_t m_bad_line = 0;
     email_batch m_found; // what the scanner finds in one line
+    const address_rules* m_shape = nullptr;
 };

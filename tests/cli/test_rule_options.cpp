@@ -5,6 +5,7 @@
 #include "core/address_rules.h"
 #include "tests/support/temp_tree.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,8 @@ private slots:
     void each_option_data();
     void each_option();
     void exclude_from_a_file_that_cannot_be_read();
+    void saved_list_read_by_the_rules_data();
+    void saved_list_read_by_the_rules();
 };
 
 void test_rule_options::each_option_data() {
@@ -67,14 +70,17 @@ void test_rule_options::each_option_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("summary_end");
 
-    QTest::newRow("no option: as before") << strings{} << QByteArray("mkt+promo@company.com bob@x.org BOB@X.org")
-                                          << QByteArray("promo@company.com\nbob@x.org\nBOB@X.org\n") << 0
-                                          << QByteArray("Total: 3\n");
+    QTest::newRow("no option: as before")
+        << strings{} << QByteArray("mkt+promo@company.com bob@x.org BOB@X.org")
+        << QByteArray("promo@company.com\nbob@x.org\nBOB@X.org\n") << 0 << QByteArray("Total: 3\n");
     QTest::newRow("--plus") << strings{"--plus"} << QByteArray("mkt+promo@company.com")
                             << QByteArray("mkt+promo@company.com\n") << 0 << QByteArray("Total: 1\n");
-    QTest::newRow("--international") << strings{"--international"} << QByteArray("J\xc3\xbcrgen@b\xc3\xbc" "cher.de ann@xn--bcher-kva.de")
-                                     << QByteArray("J\xc3\xbcrgen@b\xc3\xbc" "cher.de\nann@xn--bcher-kva.de\n") << 0
-                                     << QByteArray("Total: 2\n");
+    QTest::newRow("--international") << strings{"--international"}
+                                     << QByteArray("J\xc3\xbcrgen@b\xc3\xbc"
+                                                   "cher.de ann@xn--bcher-kva.de")
+                                     << QByteArray("J\xc3\xbcrgen@b\xc3\xbc"
+                                                   "cher.de\nann@xn--bcher-kva.de\n")
+                                     << 0 << QByteArray("Total: 2\n");
     QTest::newRow("--real-domains") << strings{"--real-domains"} << QByteArray("a@b user@localhost ann@example.com")
                                     << QByteArray("ann@example.com\n") << 0
                                     << QByteArray("Total: 1        2 left out by the address rules.\n");
@@ -92,9 +98,9 @@ void test_rule_options::each_option_data() {
                                         << QByteArray("noreply@shop.com ann@mail.example.org bob@shop.com")
                                         << QByteArray("bob@shop.com\n") << 0
                                         << QByteArray("Total: 1        2 left out by the address rules.\n");
-    QTest::newRow("everything left out: status 1") << strings{"--exclude", "*"} << QByteArray("ann@shop.com")
-                                                   << QByteArray() << 1
-                                                   << QByteArray("Total: 0        1 left out by the address rules.\n");
+    QTest::newRow("everything left out: status 1")
+        << strings{"--exclude", "*"} << QByteArray("ann@shop.com") << QByteArray() << 1
+        << QByteArray("Total: 0        1 left out by the address rules.\n");
 }
 
 void test_rule_options::each_option() {
@@ -106,7 +112,8 @@ void test_rule_options::each_option() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const std::string root = dir.path().toStdString();
-    temp_tree::write_file(root + "/page.txt", std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    temp_tree::write_file(root + "/page.txt",
+                          std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     strings args = options;
     args.push_back(root);
     const cli_run r = run(args);
@@ -129,6 +136,40 @@ void test_rule_options::exclude_from_a_file_that_cannot_be_read() {
     QCOMPARE(bad.status, 2);
     QCOMPARE(bad.out, QByteArray());
     QVERIFY2(bad.err.contains("/missing"), bad.err.constData());
+}
+
+// A list grown with --append-to under rules holds what those rules harvest, and is read back
+// as a list by the same rules; it is taken as it is, their verdicts on domains aside.
+void test_rule_options::saved_list_read_by_the_rules_data() {
+    QTest::addColumn<strings>("options");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<int>("status");
+    QTest::newRow("sub-address with --plus") << strings{"--plus"} << QByteArray("mkt+promo@company.com\r\n") << 0;
+    QTest::newRow("letters beyond ASCII with --international")
+        << strings{"--international"} << QByteArray("J\xc3\xbcrgen@example.de\r\n") << 0;
+    QTest::newRow("a saved entry that --real-domains would leave out stays")
+        << strings{"--real-domains"} << QByteArray("user@localhost\r\n") << 0;
+    QTest::newRow("sub-address without the rule is no list line")
+        << strings{} << QByteArray("mkt+promo@company.com\r\n") << 2;
+}
+
+void test_rule_options::saved_list_read_by_the_rules() {
+    QFETCH(strings, options);
+    QFETCH(QByteArray, saved);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string root = dir.path().toStdString();
+    temp_tree::write_file(root + "/list.txt",
+                          std::string_view(saved.constData(), static_cast<std::size_t>(saved.size())));
+    temp_tree::write_file(root + "/page.txt", "ann@example.com");
+    strings args = options;
+    args.insert(args.end(), {"--append-to", root + "/list.txt", root + "/page.txt"});
+    const cli_run r = run(args);
+    QCOMPARE(r.status, status);
+    QFile list(QString::fromStdString(root + "/list.txt"));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), status == 0 ? saved + "ann@example.com\r\n" : saved);
 }
 
 QTEST_GUILESS_MAIN(test_rule_options)

@@ -6,9 +6,12 @@
 #include "tests/support/main_form_fixture.h"
 #include "ui/address_rules_form/address_rules_form.h"
 
+#include "tests/support/temp_tree.h"
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -46,6 +49,7 @@ class test_address_rules_form : public QObject {
     Q_OBJECT
 
 private slots:
+    void a_file_run_reports_what_was_left_out();
     void cleanup() {
         set_address_rules(address_rules{});
         reset_list();
@@ -177,6 +181,22 @@ void test_address_rules_form::apply_now_cleans_the_harvested_list() {
     QCOMPARE(f.status(), QStringLiteral("3 left out by the address rules.        Total: 2"));
     // Cancel after Apply: the list stays cleaned, the rules are not in force.
     QVERIFY(current_address_rules() == nullptr);
+}
+
+// A file run's summary says what the rules left out, as a harvest from the clipboard does.
+void test_address_rules_form::a_file_run_reports_what_was_left_out() {
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    temp_tree::write_file(temp_tree::temp_path(tmp) + "/page.txt", "a@b ann@example.com user@localhost");
+    main_form_fixture f;
+    f.ui.answer_dialog(fill({"chk_real_domains"}, QString(), "cbo"));
+    f.command("mrules")->trigger();
+    QVERIFY(f.ui.all_answers_used());
+    f.set_sources(temp_tree::temp_path(tmp), QStringLiteral("page.txt, "), false);
+    f.click_cex();
+    QCOMPARE(listed(), strings{"ann@example.com"});
+    QVERIFY2(f.status().endsWith(QStringLiteral("Total: 1        2 left out by the address rules.")),
+             qPrintable(f.status()));
 }
 
 QTEST_MAIN(test_address_rules_form)

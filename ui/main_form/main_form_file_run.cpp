@@ -77,6 +77,7 @@ void main_form::cex_click() {
     // afresh, and a list box appended at every merge would cost the run more than its reading.
     m_te_box.hold(true);
     file_run_result r;
+    std::uint64_t left_out_before = 0;
     {
         // Stop is Esc by another way: it asks nothing of a run that has ended, and it is gone
         // before the summary, so no press of it can land after the run.
@@ -89,6 +90,7 @@ void main_form::cex_click() {
             options.make_documents = [] { return std::make_unique<inside_reader>(); };
         }
         options.clock = m_services.run_clock;
+        left_out_before = left_out_count();
         r = run_file_extraction(*entries, m_te_box, host, options);
         m_progress = nullptr;
     }
@@ -96,7 +98,7 @@ void main_form::cex_click() {
     m_te_box.hold(false);
 
     move_caret_to_end();
-    set_status(status_summary_text(r.found, r.added, g_total));
+    set_status(status_summary_text(r.found, r.added, g_total, left_out_count() - left_out_before));
     if (close_now) {
         close();
     }
