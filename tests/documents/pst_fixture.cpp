@@ -26,14 +26,15 @@ constexpr std::array<std::uint8_t, 256> k_permute = {
     247, 46,  188, 36,  104, 117, 13,  254, 186, 47,  181, 208, 218, 61,
 };
 
-constexpr std::uint16_t k_unicode = 0x001F, k_string8 = 0x001E, k_long = 0x0003, k_binary = 0x0102,
-                        k_boolean = 0x000B;
+constexpr std::uint16_t k_unicode = 0x001F, k_string8 = 0x001E, k_long = 0x0003, k_binary = 0x0102, k_boolean = 0x000B;
 // Node ids of the store's own nodes, and the types of the others.
 constexpr std::uint32_t k_nid_message_store = 0x21, k_nid_root_folder = 0x122, k_nid_hierarchy = 0x12D,
                         k_nid_contents = 0x12E, k_nid_associated = 0x12F, k_nid_attachments = 0x671,
                         k_nid_recipients = 0x692;
 constexpr std::uint32_t k_nid_type_message = 0x04, k_nid_type_attachment = 0x05;
-constexpr std::uint32_t k_first_content = 0x4400; // where the first page or block may be
+// Where the two pages of the B-trees are, and where the blocks start after them: with the
+// trees ahead of the blocks, a cut store keeps its trees and loses its last blocks.
+constexpr std::uint32_t k_first_content = 0x4400, k_first_block = 0x4800;
 
 std::uint32_t crc32(std::string_view bytes) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -157,8 +158,8 @@ std::string property_context(const properties& props) {
 
 // The heap of a table context with the given columns (each four bytes wide: a number, or the
 // HID of a value on the heap), one row per entry of rows, row i's id row_ids[i].
-std::string table_context(bool unicode, const std::vector<std::uint32_t>& tags,
-                          const std::vector<properties>& rows, const std::vector<std::uint32_t>& row_ids) {
+std::string table_context(bool unicode, const std::vector<std::uint32_t>& tags, const std::vector<properties>& rows,
+                          const std::vector<std::uint32_t>& row_ids) {
     heap h;
     // The row id and version come first, as every table has them.
     std::vector<std::uint32_t> columns = {0x67F20003, 0x67F30003};
@@ -222,7 +223,7 @@ struct node_entry {
 
 class ndb_writer {
 public:
-    explicit ndb_writer(bool unicode) : m_unicode(unicode), m_file(k_first_content, '\0') {}
+    explicit ndb_writer(bool unicode) : m_unicode(unicode), m_file(k_first_block, '\0') {}
 
     // Writes an external data block, encoded; its BID.
     std::uint64_t data_block(const std::string& plain) {
@@ -255,9 +256,9 @@ public:
 
     // The whole file, its two B-tree pages and header written.
     std::string finish() {
-        std::sort(m_nodes.begin(), m_nodes.end(), [](const node_entry& a, const node_entry& b) { return a.nid < b.nid; });
-        align(512);
-        const std::uint64_t nbt_ib = m_file.size();
+        std::sort(m_nodes.begin(), m_nodes.end(),
+                  [](const node_entry& a, const node_entry& b) { return a.nid < b.nid; });
+        const std::uint64_t nbt_ib = k_first_content;
         const std::uint64_t nbt_bid = next_page_bid();
         std::string nbt;
         for (const node_entry& n : m_nodes) {
@@ -269,8 +270,8 @@ public:
                 append(nbt, 0, 4);
             }
         }
-        m_file += page(nbt, 0x81, m_unicode ? 32 : 16, nbt_ib, nbt_bid);
-        const std::uint64_t bbt_ib = m_file.size();
+        m_file.replace(nbt_ib, 512, page(nbt, 0x81, m_unicode ? 32 : 16, nbt_ib, nbt_bid));
+        const std::uint64_t bbt_ib = nbt_ib + 512;
         const std::uint64_t bbt_bid = next_page_bid();
         std::string bbt;
         for (const block_entry& b : m_blocks) {
@@ -282,7 +283,7 @@ public:
                 append(bbt, 0, 4);
             }
         }
-        m_file += page(bbt, 0x80, m_unicode ? 24 : 12, bbt_ib, bbt_bid);
+        m_file.replace(bbt_ib, 512, page(bbt, 0x80, m_unicode ? 24 : 12, bbt_ib, bbt_bid));
         write_header(nbt_bid, nbt_ib, bbt_bid, bbt_ib);
         return m_file;
     }
@@ -370,7 +371,7 @@ private:
         for (std::size_t i = 0; i < 32; ++i) {
             put(f, rgnid + 4 * i, 0x400, 4);
         }
-        put(f, root + 4, f.size(), w);           // ibFileEof
+        put(f, root + 4, f.size(), w);            // ibFileEof
         put(f, root + 4 + w, k_first_content, w); // ibAMapLast
         const std::size_t brefs = root + 4 + 4 * w;
         put(f, brefs, nbt_bid, w);
@@ -442,22 +443,24 @@ std::string write_store(const store& s) {
     const properties store_props = {binary(0x0FF9, std::string(16, '\x11')), text(s.unicode, 0x3001, "Fixture")};
     w.add_node({k_nid_message_store, w.data_block(property_context(store_props)), 0, 0});
     const properties folder_props = {text(s.unicode, 0x3001, "Root"),
-                                     number(0x3602, static_cast<std::uint32_t>(s.messages.size())),
-                                     number(0x3603, 0), property{0x360A, k_boolean, std::string(1, '\0')}};
+                                     number(0x3602, static_cast<std::uint32_t>(s.messages.size())), number(0x3603, 0),
+                                     property{0x360A, k_boolean, std::string(1, '\0')}};
     w.add_node({k_nid_root_folder, w.data_block(property_context(folder_props)), 0, k_nid_root_folder});
     std::vector<std::uint32_t> message_ids;
     std::vector<properties> rows;
     for (std::size_t i = 0; i < s.messages.size(); ++i) {
-        const auto nid = static_cast<std::uint32_t>((0x10001 + i) << 5 | k_nid_type_message);
-        write_message(w, s.unicode, s.messages[i], nid);
-        message_ids.push_back(nid);
+        message_ids.push_back(static_cast<std::uint32_t>((0x10001 + i) << 5 | k_nid_type_message));
         rows.push_back(s.messages[i].props);
     }
-    // PR_SUBJECT in the folder's contents table.
+    // The folder's tables (its contents list its messages, PR_SUBJECT a column) come before the
+    // messages, so that a store cut among its messages still lists the first ones.
     w.add_node({k_nid_hierarchy, w.data_block(table_context(s.unicode, {tag(s.unicode, 0x3001)}, {}, {})), 0, 0});
-    w.add_node({k_nid_contents,
-                w.data_block(table_context(s.unicode, {tag(s.unicode, 0x0037)}, rows, message_ids)), 0, 0});
+    w.add_node(
+        {k_nid_contents, w.data_block(table_context(s.unicode, {tag(s.unicode, 0x0037)}, rows, message_ids)), 0, 0});
     w.add_node({k_nid_associated, w.data_block(table_context(s.unicode, {tag(s.unicode, 0x0037)}, {}, {})), 0, 0});
+    for (std::size_t i = 0; i < s.messages.size(); ++i) {
+        write_message(w, s.unicode, s.messages[i], message_ids[i]);
+    }
     return w.finish();
 }
 
