@@ -4,7 +4,9 @@
 # Seeds: the stores of the reader's tests, written by them when OZRA_FUZZ_SEEDS is set:
 #   OZRA_FUZZ_SEEDS=build-fuzz/corpus_pst build/<yours>/tests/documents/documents_pst_text
 # Run it with, for instance:
-#   build-fuzz/fuzz_pst -max_total_time=600 -rss_limit_mb=2048 -timeout=10 build-fuzz/corpus_pst
+#   LSAN_OPTIONS=suppressions=fuzz/pff_leaks.supp \
+#   build-fuzz/fuzz_pst -max_total_time=600 -rss_limit_mb=2048 -timeout=10 -dict=build-fuzz/pst.dict build-fuzz/corpus_pst
+# libpff leaks inside itself on some damaged tables (see pff_leaks.supp).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"
