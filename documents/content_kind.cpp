@@ -1,8 +1,9 @@
 #include "documents/content_kind.h"
 
-#include "documents/mail_text.h"
 #include "documents/html_text.h"
+#include "documents/mail_text.h"
 #include "documents/ole_text.h"
+#include "documents/pst_text.h"
 #include "documents/rtf_text.h"
 #include "documents/tnef_text.h"
 #include "documents/vcard_text.h"
@@ -211,6 +212,9 @@ content_kind content_kind_of(std::string_view head) {
     }
     if (looks_like_ole(head)) {
         return content_kind::ole;
+    }
+    if (looks_like_pst(head)) {
+        return content_kind::pst;
     }
     if (looks_like_tnef(head)) {
         return content_kind::tnef;

@@ -24,6 +24,7 @@ enum class content_kind {
     picture,   // a raster picture or a metafile: its pixels and drawing records are no text
     ole,       // an OLE2 compound file: an Outlook message, a Word, Excel or PowerPoint 97-2003 file
     tnef,      // a TNEF stream (winmail.dat)
+    pst,       // an Outlook data file (.pst, .ost)
     vcard,     // a vCard or an iCalendar file
     rtf,       // an RTF document
     html,      // an HTML or XHTML page

@@ -7,6 +7,7 @@
 #include "documents/pdf_text.h"
 #include "documents/picture_metadata.h"
 #include "documents/picture_text.h"
+#include "documents/pst_text.h"
 #include "documents/rtf_text.h"
 #include "documents/tnef_text.h"
 #include "documents/vcard_text.h"
@@ -274,6 +275,7 @@ bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source&
     case content_kind::mail:
     case content_kind::ole:
     case content_kind::tnef:
+    case content_kind::pst:
         return read_container(k, in, whole, path, out);
     }
     return true;
@@ -291,6 +293,8 @@ bool inside_reader::read_container(content_kind k, byte_source& in, seekable_sou
         going = read_mail(in, *this, out, m_limits);
     } else if (k == content_kind::ole) {
         going = read_ole(in, path, out);
+    } else if (k == content_kind::pst) {
+        going = read_pst(in, path, out);
     } else if (k == content_kind::tnef) {
         // Its attributes are read from memory, each bounded by its own stated length.
         std::string bytes;
@@ -316,6 +320,15 @@ bool inside_reader::read_ole(byte_source& in, const std::string* path, text_sink
     std::string bytes;
     hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
     return read_ole_bytes(bytes, *this, out, m_limits, m_budget, m_depth);
+}
+
+bool inside_reader::read_pst(byte_source& in, const std::string* path, text_sink& out) {
+    if (path != nullptr) {
+        return read_pst_file(*path, *this, out, m_limits, m_budget, m_depth);
+    }
+    // A store is a tree of pages and blocks reached from its header, in any order, so a
+    // member is kept whole (in a file of its own); max_member_bytes bounds it.
+    return read_pst_stream(in, m_limits.max_member_bytes, *this, out, m_limits, m_budget, m_depth);
 }
 
 bool inside_reader::read_held(content_kind k, byte_source& in, text_sink& out) {

@@ -16,7 +16,8 @@
 // The document reader of the run: recognises each file by its first bytes, never its name
 // (content_kind_of), as a PDF, a zip (an Office, OpenDocument or EPUB package, or a plain
 // zip), another archive or compressed file, a picture (its metadata), an OLE2 compound file (an
-// Outlook message, a Word, Excel or PowerPoint 97-2003 file), a TNEF stream (winmail.dat), text
+// Outlook message, a Word, Excel or PowerPoint 97-2003 file), an Outlook data file (.pst, .ost),
+// a TNEF stream (winmail.dat), text
 // with a byte-order mark, a mail, RTF, a vCard or an iCalendar file or an HTML page, and reads
 // the text inside it; a file of any other kind is handed over as its bytes, exactly as they
 // are read. It is also what the containers hand their members to: a member is recognised and
@@ -51,6 +52,8 @@ private:
                         text_sink& out);
     // Reads the compound file in, from the file at path when it is a file of the run.
     bool read_ole(byte_source& in, const std::string* path, text_sink& out);
+    // Reads the Outlook data file in, from the file at path when it is a file of the run.
+    bool read_pst(byte_source& in, const std::string* path, text_sink& out);
     // Reads the zip or 7z in from memory when it is small enough to hold, else as a stream
     // (a 7z, which cannot be read so, is then passed over).
     bool read_held(content_kind k, byte_source& in, text_sink& out);

@@ -20,6 +20,9 @@ struct reading_limits {
     std::uint64_t max_ratio_floor = std::uint64_t{1} << 24;
     // Members of one archive, parts of one mail.
     std::size_t max_parts = 100000;
+    // Folders, messages, recipient lists and attachments of one Outlook data file: a store
+    // keeps an office's mail of years, far more items than an archive has members.
+    std::size_t max_store_items = 4000000;
     // Bytes of one HTML page (a file, a member, a part of a mail) parsed as HTML: its parser
     // holds the whole page and its tree in memory, some ten times its size; the rest of a
     // larger page is read as its bytes.

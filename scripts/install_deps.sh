@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libabsl-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
-    libpoppler-cpp-dev libarchive-dev libgmime-3.0-dev libgsf-1-dev libgumbo-dev zlib1g-dev
+    libpoppler-cpp-dev libarchive-dev libgmime-3.0-dev libgsf-1-dev libgumbo-dev libpff-dev libbfio-dev zlib1g-dev
     libpsl-dev libidn2-dev publicsuffix
     libbenchmark-dev
     fonts-dejavu-core
