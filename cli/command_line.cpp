@@ -197,9 +197,9 @@ void add_options(QCommandLineParser& parser) {
          QStringLiteral("FILE")},
         {QStringLiteral("documents"),
          QStringLiteral("Read the text inside documents, mail and archives (PDF, Office and Office 97-2003, "
-                        "OpenDocument, EPUB, mail, Outlook .msg and winmail.dat, RTF, HTML, vCard, iCalendar, "
-                        "picture metadata, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each recognised by its "
-                        "content.")},
+                        "OpenDocument, EPUB, mail, Outlook .pst, .ost, .msg and winmail.dat, RTF, HTML, vCard, "
+                        "iCalendar, picture metadata, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each "
+                        "recognised by its content.")},
         {QStringLiteral("crlf"), QStringLiteral("End the lines on standard output with CR LF.")},
         {QStringLiteral("append-to"),
          QStringLiteral("Start from the list saved in FILE (one address a line) and write the grown list back "
