@@ -215,20 +215,20 @@ double run_pipeline(const char* pipeline, const std::string& folder, std::size_t
     return rc == -1 ? -1 : s;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    const int per_format = argc > 1 ? std::atoi(argv[1]) : 300;
-    const char* base = std::getenv("OZRA_BENCH_DIR");
-    const QString root = base != nullptr ? QString::fromLocal8Bit(base) + QStringLiteral("/documents")
-                                         : QStringLiteral("/tmp/ozra_bench_documents");
+// The addresses every format's documents are made of.
+corpus make_corpus() {
     corpus c;
     rng pool(7);
     for (int i = 0; i < 2000; ++i) {
         c.addresses.push_back(
             QStringLiteral("user%1.n%2@host%3.example.org").arg(i).arg(pool.below(100)).arg(pool.below(50)));
     }
+    return c;
+}
+
+// One line per format: per_format documents of it under root (made once), read by the file run
+// and by the format's pipeline of tools.
+void compare_formats(const QString& root, int per_format, corpus& c) {
     std::printf("%-5s %6s %10s %10s %8s %10s %10s\n", "kind", "files", "ours s", "pipe s", "pipe/us", "ours addr",
                 "pipe addr");
     for (const format& f : k_formats) {
@@ -250,32 +250,38 @@ int main(int argc, char* argv[]) {
         std::printf("%-5s %6d %10.3f %10.3f %8.2f %10zu %10zu\n", f.name, per_format, ours_s, pipe_s, pipe_s / ours_s,
                     ours, theirs);
     }
+}
 
-    // A .tar.gz far larger than any buffer, alone in its folder: the memory it costs must
-    // not grow with it.
+// A .tar.gz at path of four members, each block written a hundred times.
+void write_big_archive(const QString& path, const QByteArray& block) {
+    struct archive* a = archive_write_new();
+    archive_write_set_format_pax_restricted(a);
+    archive_write_add_filter_gzip(a);
+    archive_write_open_filename(a, QFile::encodeName(path).constData());
+    for (int m = 0; m < 4; ++m) {
+        struct archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, QByteArray("part" + QByteArray::number(m) + ".txt").constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, block.size() * 100);
+        archive_write_header(a, e);
+        for (int i = 0; i < 100; ++i) {
+            archive_write_data(a, block.constData(), static_cast<size_t>(block.size()));
+        }
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+// A .tar.gz far larger than any buffer, alone in its folder: the memory it costs must
+// not grow with it.
+void measure_big_archive(const QString& root, corpus& c) {
     const QString big_dir = root + QStringLiteral("/big");
     const QString big = big_dir + QStringLiteral("/big.tar.gz");
     if (!QFile::exists(big)) {
         QDir().mkpath(big_dir);
-        struct archive* a = archive_write_new();
-        archive_write_set_format_pax_restricted(a);
-        archive_write_add_filter_gzip(a);
-        archive_write_open_filename(a, QFile::encodeName(big).constData());
-        const QByteArray block = text_block(c, 20000);
-        for (int m = 0; m < 4; ++m) {
-            struct archive_entry* e = archive_entry_new();
-            archive_entry_set_pathname(e, QByteArray("part" + QByteArray::number(m) + ".txt").constData());
-            archive_entry_set_filetype(e, AE_IFREG);
-            archive_entry_set_perm(e, 0644);
-            archive_entry_set_size(e, block.size() * 100);
-            archive_write_header(a, e);
-            for (int i = 0; i < 100; ++i) {
-                archive_write_data(a, block.constData(), static_cast<size_t>(block.size()));
-            }
-            archive_entry_free(e);
-        }
-        archive_write_close(a);
-        archive_write_free(a);
+        write_big_archive(big, text_block(c, 20000));
     }
     std::ofstream("/proc/self/clear_refs") << "5";
     const double rss_before = status_mib("VmRSS");
@@ -286,5 +292,18 @@ int main(int argc, char* argv[]) {
                 "before, peak %.1f MiB (+%.1f MiB)\n",
                 4.0 * 100 * static_cast<double>(text_block(c, 20000).size()) / 1e6,
                 static_cast<double>(QFileInfo(big).size()) / 1e6, big_s, found, rss_before, peak, peak - rss_before);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const int per_format = argc > 1 ? std::atoi(argv[1]) : 300;
+    const char* base = std::getenv("OZRA_BENCH_DIR");
+    const QString root = base != nullptr ? QString::fromLocal8Bit(base) + QStringLiteral("/documents")
+                                         : QStringLiteral("/tmp/ozra_bench_documents");
+    corpus c = make_corpus();
+    compare_formats(root, per_format, c);
+    measure_big_archive(root, c);
     return 0;
 }

@@ -90,6 +90,45 @@ std::vector<std::string> make_addresses(std::size_t n, rng& r) {
     return pool;
 }
 
+// Appends address a in one of the three settings mail gives it; returns how much went on.
+std::size_t put_address(std::string& buf, const std::string& a, rng& r) {
+    const std::size_t before = buf.size();
+    switch (r.below(3)) {
+    case 0:
+        buf += "\r\nFrom: ";
+        buf += k_names[r.below(k_names.size())];
+        buf += " <";
+        buf += a;
+        buf += ">\r\n";
+        break;
+    case 1:
+        buf += " mailto:";
+        buf += a;
+        buf += ", ";
+        break;
+    default:
+        buf += " (";
+        buf += a;
+        buf += ") ";
+    }
+    return buf.size() - before;
+}
+
+// Appends one word and what follows it, ending the sentence and the line past 70 columns.
+void put_word(std::string& buf, std::size_t& since_at, std::size_t& line, rng& r) {
+    const char* w = k_words[r.below(k_words.size())];
+    buf += w;
+    const std::size_t n = std::char_traits<char>::length(w);
+    since_at += n + 1;
+    line += n + 1;
+    if (line > 70) {
+        buf += ".\r\n";
+        line = 0;
+    } else {
+        buf += ' ';
+    }
+}
+
 // Writes bytes of mail-like text with one address from pool every `spacing` bytes or so.
 void write_text(const std::string& path, std::size_t bytes, std::size_t spacing, const std::vector<std::string>& pool,
                 rng& r) {
@@ -101,40 +140,10 @@ void write_text(const std::string& path, std::size_t bytes, std::size_t spacing,
     std::size_t line = 0;
     while (written + buf.size() < bytes) {
         if (since_at >= spacing) {
-            const std::size_t before = buf.size();
-            const std::string& a = pool[r.below(pool.size())];
-            switch (r.below(3)) {
-            case 0:
-                buf += "\r\nFrom: ";
-                buf += k_names[r.below(k_names.size())];
-                buf += " <";
-                buf += a;
-                buf += ">\r\n";
-                break;
-            case 1:
-                buf += " mailto:";
-                buf += a;
-                buf += ", ";
-                break;
-            default:
-                buf += " (";
-                buf += a;
-                buf += ") ";
-            }
-            since_at = buf.size() - before;
+            since_at = put_address(buf, pool[r.below(pool.size())], r);
             line = 0;
         } else {
-            const char* w = k_words[r.below(k_words.size())];
-            buf += w;
-            const std::size_t n = std::char_traits<char>::length(w);
-            since_at += n + 1;
-            line += n + 1;
-            if (line > 70) {
-                buf += ".\r\n";
-                line = 0;
-            } else {
-                buf += ' ';
-            }
+            put_word(buf, since_at, line, r);
         }
         if (buf.size() >= (1u << 20)) {
             out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
@@ -375,6 +384,145 @@ double time_rg(const std::string& path, bool one_thread, long& lines) {
     return rc == 0 ? s : -1;
 }
 
+// One run of the window over an input with n threads: seconds, worst paint gap, RSS rise, summary.
+struct run_figures {
+    double seconds;
+    double gap_ms;
+    double rss_rise;
+    QString summary;
+};
+
+// The figures of each input: plain reads, the window's runs at each thread count, cold runs
+// where the page cache can be dropped, and rg where it is installed.
+class window_bench {
+public:
+    window_bench(main_form& form, bool rg)
+        : m_form(form), m_rg(rg), m_watch(*form.findChild<QStatusBar*>(QStringLiteral("sb"))) {
+        m_counts.erase(std::remove_if(m_counts.begin(), m_counts.end(), [this](unsigned n) { return n > m_all; }),
+                       m_counts.end());
+        m_counts.erase(std::unique(m_counts.begin(), m_counts.end()), m_counts.end());
+        std::printf("hardware threads: %u\n", m_all);
+    }
+
+    void measure(const input& in) {
+        const double read_s = time_plain_reads(in);
+        const double run_all_s = time_window_runs(in, read_s);
+        time_cold(in);
+        compare_with_rg(in, run_all_s);
+        std::fflush(stdout);
+    }
+
+private:
+    // 0 threads: as the window starts, with the threads and the storage it finds.
+    run_figures run_window(const input& in, unsigned n) {
+        m_form.findChild<QAction*>(QStringLiteral("mn"))->trigger();
+        m_form.findChild<QLineEdit*>(QStringLiteral("tfo"))->setText(QFile::decodeName(in.path.c_str()));
+        m_form.findChild<QLineEdit*>(QStringLiteral("tf"))->setText(QStringLiteral("*.*, "));
+        m_form.findChild<QCheckBox*>(QStringLiteral("cs"))->setChecked(true);
+        if (n == 0) {
+            ::unsetenv("OZRA_THREADS");
+        } else {
+            ::setenv("OZRA_THREADS", std::to_string(n).c_str(), 1);
+        }
+        QApplication::processEvents();
+        const double rss_before = status_mib("VmRSS");
+        reset_peak();
+        QElapsedTimer t;
+        m_watch.start();
+        t.start();
+        m_form.findChild<QPushButton*>(QStringLiteral("cex"))->click();
+        const double run_s = seconds(t);
+        const double gap = m_watch.stop_ms();
+        const double peak = status_mib("VmHWM");
+        return run_figures{run_s, gap, peak - rss_before,
+                           m_form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage()};
+    }
+
+    // The input read by one thread and by all, warm: the seconds of the one-thread read.
+    double time_plain_reads(const input& in) {
+        read_all(in.path, m_buf); // warms the cache for what follows
+        QElapsedTimer t;
+        t.start();
+        const std::size_t bytes = read_all(in.path, m_buf);
+        const double read_s = seconds(t);
+        t.restart();
+        read_parallel(in.path, m_all);
+        const double read_par_s = seconds(t);
+        std::printf("\n== %s: %.0f MB in %s\n", in.name, static_cast<double>(bytes) / 1e6, in.path.c_str());
+        std::printf("plain read, 1 thread:   %.3f s (the base of the ratios)\n", read_s);
+        std::printf("plain read, %2u threads: %.3f s\n", m_all, read_par_s);
+        return read_s;
+    }
+
+    // The window's run at each thread count and as it starts, warm: the seconds of the last count's run.
+    double time_window_runs(const input& in, double read_s) {
+        QString summary;
+        double run_all_s = 0;
+        for (const unsigned n : m_counts) {
+            const run_figures f = run_window(in, n);
+            if (!summary.isEmpty() && f.summary != summary) {
+                std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
+            }
+            summary = f.summary;
+            run_all_s = f.seconds;
+            std::printf("file run, %2u threads:   %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB\n", n,
+                        f.seconds, f.seconds / read_s, f.gap_ms, f.rss_rise);
+        }
+        const run_figures f = run_window(in, 0);
+        if (f.summary != summary) {
+            std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
+        }
+        std::printf("file run, as it starts (%s): %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB\n",
+                    on_rotating_disk(in.path) ? "rotating disk: one reader" : "every thread", f.seconds,
+                    f.seconds / read_s, f.gap_ms, f.rss_rise);
+        std::printf("summary:    %s\n", summary.toUtf8().constData());
+        ::unsetenv("OZRA_THREADS");
+        return run_all_s;
+    }
+
+    // The reads and the run of all threads again, each from a dropped page cache.
+    void time_cold(const input& in) {
+        if (!drop_page_cache()) {
+            std::printf("cold cache skipped: dropping the page cache needs root\n");
+            return;
+        }
+        QElapsedTimer t;
+        t.start();
+        read_all(in.path, m_buf);
+        const double cold_read_s = seconds(t);
+        drop_page_cache();
+        t.restart();
+        read_parallel(in.path, m_all);
+        const double cold_par_s = seconds(t);
+        drop_page_cache();
+        const run_figures f = run_window(in, m_all);
+        ::unsetenv("OZRA_THREADS");
+        std::printf("cold: read 1 thread %.3f s, read %u threads %.3f s, file run %u threads %.3f s  "
+                    "run/parallel read %.2f\n",
+                    cold_read_s, m_all, cold_par_s, m_all, f.seconds, f.seconds / cold_par_s);
+    }
+
+    void compare_with_rg(const input& in, double run_all_s) {
+        if (!m_rg) {
+            std::printf("rg pipelines skipped (rg not installed, or OZRA_BENCH_NO_RG set)\n");
+            return;
+        }
+        long lines1 = 0;
+        long lines_n = 0;
+        const double rg1 = time_rg(in.path, true, lines1);
+        const double rgn = time_rg(in.path, false, lines_n);
+        std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / run_all_s);
+        std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f)\n", rgn, lines_n, rgn / run_all_s);
+    }
+
+    main_form& m_form;
+    const bool m_rg;
+    paint_watch m_watch;
+    std::vector<char> m_buf = std::vector<char>(std::size_t{1} << 20);
+    const unsigned m_all = std::max(1U, std::thread::hardware_concurrency());
+    std::vector<unsigned> m_counts{1, 2, 4, m_all};
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -392,114 +540,12 @@ int main(int argc, char* argv[]) {
     form.show();
     QApplication::processEvents();
 
-    std::vector<char> buf(std::size_t{1} << 20);
-    const unsigned all = std::max(1U, std::thread::hardware_concurrency());
-    std::vector<unsigned> counts{1, 2, 4, all};
-    counts.erase(std::remove_if(counts.begin(), counts.end(), [all](unsigned n) { return n > all; }), counts.end());
-    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
-    paint_watch watch(*form.findChild<QStatusBar*>(QStringLiteral("sb")));
-    std::printf("hardware threads: %u\n", all);
-
-    // One run of the window over in with n threads: seconds, worst paint gap, RSS rise, summary.
-    struct run_figures {
-        double seconds;
-        double gap_ms;
-        double rss_rise;
-        QString summary;
-    };
-    auto run_window = [&](const input& in, unsigned n) {
-        form.findChild<QAction*>(QStringLiteral("mn"))->trigger();
-        form.findChild<QLineEdit*>(QStringLiteral("tfo"))->setText(QFile::decodeName(in.path.c_str()));
-        form.findChild<QLineEdit*>(QStringLiteral("tf"))->setText(QStringLiteral("*.*, "));
-        form.findChild<QCheckBox*>(QStringLiteral("cs"))->setChecked(true);
-        // 0: as the window starts, with the threads and the storage it finds.
-        if (n == 0) {
-            ::unsetenv("OZRA_THREADS");
-        } else {
-            ::setenv("OZRA_THREADS", std::to_string(n).c_str(), 1);
-        }
-        QApplication::processEvents();
-        const double rss_before = status_mib("VmRSS");
-        reset_peak();
-        QElapsedTimer t;
-        watch.start();
-        t.start();
-        form.findChild<QPushButton*>(QStringLiteral("cex"))->click();
-        const double run_s = seconds(t);
-        const double gap = watch.stop_ms();
-        const double peak = status_mib("VmHWM");
-        return run_figures{run_s, gap, peak - rss_before,
-                           form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage()};
-    };
-
+    window_bench bench(form, rg);
     for (const input& in : inputs) {
         if (argc > 2 && std::string(in.name).find(argv[2]) == std::string::npos) {
             continue;
         }
-        read_all(in.path, buf); // warms the cache for what follows
-        QElapsedTimer t;
-        t.start();
-        const std::size_t bytes = read_all(in.path, buf);
-        const double read_s = seconds(t);
-        t.restart();
-        read_parallel(in.path, all);
-        const double read_par_s = seconds(t);
-
-        std::printf("\n== %s: %.0f MB in %s\n", in.name, static_cast<double>(bytes) / 1e6, in.path.c_str());
-        std::printf("plain read, 1 thread:   %.3f s (the base of the ratios)\n", read_s);
-        std::printf("plain read, %2u threads: %.3f s\n", all, read_par_s);
-        QString summary;
-        double run_all_s = 0;
-        for (const unsigned n : counts) {
-            const run_figures f = run_window(in, n);
-            if (!summary.isEmpty() && f.summary != summary) {
-                std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
-            }
-            summary = f.summary;
-            run_all_s = f.seconds;
-            std::printf("file run, %2u threads:   %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB\n", n,
-                        f.seconds, f.seconds / read_s, f.gap_ms, f.rss_rise);
-        }
-        {
-            const run_figures f = run_window(in, 0);
-            if (f.summary != summary) {
-                std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
-            }
-            std::printf("file run, as it starts (%s): %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB\n",
-                        on_rotating_disk(in.path) ? "rotating disk: one reader" : "every thread", f.seconds,
-                        f.seconds / read_s, f.gap_ms, f.rss_rise);
-        }
-        std::printf("summary:    %s\n", summary.toUtf8().constData());
-        ::unsetenv("OZRA_THREADS");
-
-        if (drop_page_cache()) {
-            t.restart();
-            read_all(in.path, buf);
-            const double cold_read_s = seconds(t);
-            drop_page_cache();
-            t.restart();
-            read_parallel(in.path, all);
-            const double cold_par_s = seconds(t);
-            drop_page_cache();
-            const run_figures f = run_window(in, all);
-            ::unsetenv("OZRA_THREADS");
-            std::printf("cold: read 1 thread %.3f s, read %u threads %.3f s, file run %u threads %.3f s  "
-                        "run/parallel read %.2f\n",
-                        cold_read_s, all, cold_par_s, all, f.seconds, f.seconds / cold_par_s);
-        } else {
-            std::printf("cold cache skipped: dropping the page cache needs root\n");
-        }
-        if (rg) {
-            long lines1 = 0;
-            long lines_n = 0;
-            const double rg1 = time_rg(in.path, true, lines1);
-            const double rgn = time_rg(in.path, false, lines_n);
-            std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / run_all_s);
-            std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f)\n", rgn, lines_n, rgn / run_all_s);
-        } else {
-            std::printf("rg pipelines skipped (rg not installed, or OZRA_BENCH_NO_RG set)\n");
-        }
-        std::fflush(stdout);
+        bench.measure(in);
     }
     return 0;
 }
