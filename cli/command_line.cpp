@@ -317,13 +317,7 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
 
 // The list as the window saves it: every address followed by CR LF, nothing for none.
 std::string saved_text() {
-    std::string text;
-    for (const std::string& address : g_emails) {
-        if (!address.empty()) {
-            text.append(address).append("\r\n");
-        }
-    }
-    return text;
+    return list_text(g_emails, line_end::crlf, empty_slots::dropped);
 }
 
 // Prints the help or the version when either is asked for: the status then, else nothing.

@@ -89,8 +89,7 @@ void list_one(std::string_view address, std::int32_t& added) {
     } else {
         g_emails.emplace_back(address);
     }
-    g_appended.append(address);
-    g_appended.append("\r\n");
+    append_list_line(g_appended, address);
     count_up(g_total, 1);
     count_up(added, 1);
 }
@@ -258,11 +257,7 @@ std::string total_text(std::int32_t total) {
     return "Total: " + std::to_string(total);
 }
 
-std::string copy_text(const std::vector<std::string>& emails) {
-    return display_text(emails);
-}
-
-std::string display_text(const std::vector<std::string>& emails) {
+std::string list_text(std::span<const std::string> emails, line_end end, empty_slots empty) {
     std::size_t size = 0;
     for (const std::string& s : emails) {
         size += s.size() + 2;
@@ -270,20 +265,32 @@ std::string display_text(const std::vector<std::string>& emails) {
     std::string text;
     text.reserve(size);
     for (const std::string& s : emails) {
-        text.append(s);
-        text.append("\r\n");
+        if (!s.empty() || empty == empty_slots::kept) {
+            append_list_line(text, s, end);
+        }
     }
     return text;
 }
 
+void append_list_line(std::string& text, std::string_view address, line_end end) {
+    text.append(address);
+    text.append(end == line_end::crlf ? std::string_view("\r\n") : std::string_view("\n"));
+}
+
+std::string copy_text(const std::vector<std::string>& emails) {
+    return list_text(emails);
+}
+
 std::vector<std::string> display_pieces(const std::vector<std::string>& emails) {
-    std::vector<std::string> pieces(1);
-    for (const std::string& s : emails) {
-        if (s.empty()) {
-            pieces.emplace_back();
+    std::vector<std::string> pieces;
+    const auto begin = emails.begin();
+    auto from = begin;
+    for (auto at = begin; at != emails.end(); ++at) {
+        if (at->empty()) {
+            pieces.push_back(list_text({from, at}));
+            from = at;
         }
-        pieces.back().append(s);
-        pieces.back().append("\r\n");
     }
+    pieces.push_back(list_text({from, emails.end()}));
     return pieces;
 }

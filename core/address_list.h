@@ -5,6 +5,7 @@
 struct address_rules;
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,11 +72,19 @@ std::string left_out_text(std::uint64_t n);
 std::string status_summary(std::int32_t found, std::int32_t added, std::int32_t total, std::uint64_t left_out);
 // "Total: <total>", the status text after a sort.
 std::string total_text(std::int32_t total);
-// Every slot followed by CR LF: the text Copy puts on the clipboard.
+// How each line of a list text ends.
+enum class line_end { crlf, lf };
+// What a list text makes of an empty slot: a line of its own, or nothing.
+enum class empty_slots { kept, dropped };
+// The one form of a list as text, wherever it goes (box, clipboard, saved file, standard
+// output): every slot followed by end, an empty slot too unless empty drops it.
+std::string list_text(std::span<const std::string> emails, line_end end = line_end::crlf,
+                      empty_slots empty = empty_slots::kept);
+// Appends one line of a list text: address, then end.
+void append_list_line(std::string& text, std::string_view address, line_end end = line_end::crlf);
+// The text Copy puts on the clipboard: list_text with its defaults, the empty slot kept.
 std::string copy_text(const std::vector<std::string>& emails);
-// The text display_all_emails writes: every slot, the empty one too, followed by CR LF.
-std::string display_text(const std::vector<std::string>& emails);
-// display_text cut before every empty slot: one piece more than there are empty slots,
+// list_text cut before every empty slot: one piece more than there are empty slots,
 // the first one the text before the first empty slot, each further one beginning with
 // the line of its empty slot, so that a box can be shown between two pieces.
 std::vector<std::string> display_pieces(const std::vector<std::string>& emails);

@@ -66,33 +66,15 @@ private:
         const char* p = form.last;
         if (m_rules.real_domains && form.kind <= at_kind::reference) {
             if (const std::size_t n = domain_check::literal_length(p, m_end)) {
-                if (n > m_max_side) {
-                    return false;
-                }
-                m_domain.assign(p, n);
-                m_literal = true;
-                return true;
+                return take_literal_domain(p, n);
             }
         }
         const bool spaced_allowed = form.kind >= at_kind::bracket;
         for (;;) {
             const char* s = p;
-            while (p < m_end) {
-                p = scan_core::run_end(p, std::min(m_end, form.last + m_max_side + 1));
-                if (static_cast<std::size_t>(p - form.last) > m_max_side) {
-                    return false;
-                }
-                if (p == m_end) {
-                    break;
-                }
-                const std::size_t n = rule_chars::domain_char_at(p, m_end, m_rules);
-                if (n == 0) {
-                    break;
-                }
-                p += n;
-                if (static_cast<std::size_t>(p - form.last) > m_max_side) {
-                    return false;
-                }
+            p = domain_run_end(p, form);
+            if (p == nullptr) {
+                return false;
             }
             m_domain.append(s, p);
             bool spaced = false;
@@ -111,11 +93,53 @@ private:
             p = q;
         }
         if (m_rules.trim) {
-            while (!m_domain.empty() && (m_domain.back() == '.' || m_domain.back() == '-')) {
-                m_domain.pop_back();
+            trim_domain_end();
+        }
+        return domain_starts_well(form);
+    }
+
+    // An address literal ("[192.0.2.1]") of n bytes at p is the whole domain, when it fits a side.
+    bool take_literal_domain(const char* p, std::size_t n) {
+        if (n > m_max_side) {
+            return false;
+        }
+        m_domain.assign(p, n);
+        m_literal = true;
+        return true;
+    }
+
+    // Under the trim rule a domain ends in neither "." nor "-": they close the sentence, not the address.
+    void trim_domain_end() {
+        while (!m_domain.empty() && (m_domain.back() == '.' || m_domain.back() == '-')) {
+            m_domain.pop_back();
+        }
+    }
+
+    // The end of the run of domain characters that starts at p; nullptr when the domain grows
+    // too long on the way.
+    const char* domain_run_end(const char* p, const at_form& form) const noexcept {
+        while (p < m_end) {
+            p = scan_core::run_end(p, std::min(m_end, form.last + m_max_side + 1));
+            if (static_cast<std::size_t>(p - form.last) > m_max_side) {
+                return nullptr;
+            }
+            if (p == m_end) {
+                break;
+            }
+            const std::size_t n = rule_chars::domain_char_at(p, m_end, m_rules);
+            if (n == 0) {
+                break;
+            }
+            p += n;
+            if (static_cast<std::size_t>(p - form.last) > m_max_side) {
+                return nullptr;
             }
         }
-        // After a written-out "@" a domain starts with a letter or digit: "items[at].name" is code.
+        return p;
+    }
+
+    // After a written-out "@" a domain starts with a letter or digit: "items[at].name" is code.
+    bool domain_starts_well(const at_form& form) const noexcept {
         return !m_domain.empty() && (form.kind == at_kind::sign || static_cast<unsigned char>(m_domain[0]) >= 0x80 ||
                                      rule_chars::is_ascii_alnum(static_cast<unsigned char>(m_domain[0])));
     }
@@ -178,6 +202,15 @@ private:
         if (m_pieces.empty()) {
             return false;
         }
+        join_local_pieces();
+        const char before = s > m_begin ? s[-1] : '\0';
+        const std::size_t k = rule_chars::local_start(m_local, before, m_rules);
+        m_local.erase(0, k);
+        return !m_local.empty();
+    }
+
+    // m_local from m_pieces, found from the "@" backwards, in the text's order and joined by ".".
+    void join_local_pieces() {
         m_local.clear();
         for (std::size_t i = m_pieces.size(); i-- > 0;) {
             m_local.append(m_pieces[i].first, m_pieces[i].second);
@@ -185,10 +218,6 @@ private:
                 m_local.push_back('.');
             }
         }
-        const char before = s > m_begin ? s[-1] : '\0';
-        const std::size_t k = rule_chars::local_start(m_local, before, m_rules);
-        m_local.erase(0, k);
-        return !m_local.empty();
     }
 
     void take(const at_form& form) {

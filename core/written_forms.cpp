@@ -109,6 +109,21 @@ const char* reference(const char* p, const char* end) noexcept {
     return digits > 0 && value == 0x40 && q < end && *q == ';' ? q + 1 : nullptr;
 }
 
+// The word form at c: a blank, then "at", then blanks and something else.
+bool match_word_at(const char* begin, const char* c, const char* end, at_form& form) noexcept {
+    if (!is_blank(*c) || !word_at(c + 1, end, "at")) {
+        return false;
+    }
+    int n = 0;
+    const char* last = skip_blanks(c + 3, end, n);
+    if (n == 0 || last == end || is_blank(*last)) {
+        return false;
+    }
+    const char* first = skip_blanks_back(begin, c + 1, n);
+    form = {first, last, at_kind::word};
+    return true;
+}
+
 } // namespace
 
 bool match_at(const char* begin, const char* c, const char* end, at_form& form) noexcept {
@@ -138,19 +153,8 @@ bool match_at(const char* begin, const char* c, const char* end, at_form& form) 
         }
         return false;
     default:
-        break;
+        return match_word_at(begin, c, end, form);
     }
-    // A blank, then "at", then blanks and something else.
-    if (!is_blank(*c) || !word_at(c + 1, end, "at")) {
-        return false;
-    }
-    const char* last = skip_blanks(c + 3, end, n);
-    if (n == 0 || last == end || is_blank(*last)) {
-        return false;
-    }
-    const char* first = skip_blanks_back(begin, c + 1, n);
-    form = {first, last, at_kind::word};
-    return true;
 }
 
 const char* next_candidate(const char* p, const char* until, const char* end) noexcept {

@@ -189,18 +189,16 @@ void sync_folder(const std::string& path) {
     }
 }
 
-} // namespace
-
-int replace_file(const std::string& path, std::string_view bytes, file_io& io) {
+// The file a save to path replaces (path itself, or where its links lead) and lstat of it;
+// 0, or why no save can go there.
+int save_target(const std::string& path, std::string& target, struct stat& st, bool& exists) {
     if (path.empty()) {
         return ENOENT;
     }
     if (path.find('\0') != std::string::npos) {
         return EINVAL;
     }
-    std::string target = path;
-    struct stat st {};
-    bool exists = false;
+    target = path;
     if (const int error = resolve_links(target, st, exists); error != 0) {
         return error;
     }
@@ -212,11 +210,12 @@ int replace_file(const std::string& path, std::string_view bytes, file_io& io) {
     if (exists && !S_ISREG(st.st_mode)) {
         return EINVAL;
     }
+    return 0;
+}
 
-    // The old file's mode from the start, so the list is never readable by more users
-    // than the old file was, not even for a moment; a new file gets what any new file gets.
-    const mode_t mode = exists ? (st.st_mode & 0777) : 0666;
-    std::string temporary;
+// A new file of the given mode beside target, under a name nobody else holds (temporary):
+// its descriptor, or -1 with errno telling why.
+int create_temporary(const std::string& target, mode_t mode, std::string& temporary) {
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
         temporary = temporary_name(target);
@@ -225,20 +224,13 @@ int replace_file(const std::string& path, std::string_view bytes, file_io& io) {
             break;
         }
     }
-    if (fd < 0) {
-        const int error = last_error();
-        if ((error == EACCES || error == EPERM) && exists) {
-            return overwrite_file_in_place(target, bytes, io);
-        }
-        return error;
-    }
-    if (exists) {
-        // The umask may have cleared bits of the old mode. File systems without Unix modes
-        // refuse this, and the mode given at creation is no wider than the old one, so a
-        // refusal is no reason to give up the save.
-        ::fchmod(fd, st.st_mode & 0777);
-    }
+    return fd;
+}
 
+// Writes bytes to the temporary open at fd, closes it and renames it over target: 0, or the
+// errno of the step that failed, and then the temporary is gone and target untouched.
+int write_and_rename(file_io& io, int fd, const std::string& temporary, const std::string& target,
+                     std::string_view bytes) {
     std::size_t written = 0;
     int error = write_all(io, fd, bytes, written);
     if (error == 0) {
@@ -254,20 +246,19 @@ int replace_file(const std::string& path, std::string_view bytes, file_io& io) {
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
-        return error;
     }
-    sync_folder(target);
-    return 0;
+    return error;
 }
 
-int overwrite_file_in_place(const std::string& path, std::string_view bytes, file_io& io) {
+// Opens the regular file at path to be written over: 0 with fd and fstat of it in st, or the
+// errno, and then nothing stays open.
+int open_in_place(const std::string& path, file_io& io, int& fd, struct stat& st) {
     // O_NONBLOCK so that a FIFO in the file's place cannot hold the open; it means nothing
     // for the regular file that the type test below lets through.
-    const int fd = open_retrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd = open_retrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return last_error();
     }
-    struct stat st {};
     int error = ::fstat(fd, &st) != 0 ? last_error() : 0;
     // Only a regular file can be cut to the new length; on a device the list would be
     // written over whatever is there.
@@ -276,8 +267,13 @@ int overwrite_file_in_place(const std::string& path, std::string_view bytes, fil
     }
     if (error != 0) {
         io.close(fd);
-        return error;
     }
+    return error;
+}
+
+// Writes bytes over the file open at fd (st as it was opened), cut to their length and synced:
+// 0, or the errno of the step that failed. Leaves fd open.
+int write_in_place(file_io& io, int fd, const struct stat& st, std::string_view bytes) {
     // The reservation makes a file shorter than the list that long, and some file systems
     // keep what they could allocate when it fails. Until the first new byte is written,
     // cutting the file back leaves the old bytes exactly as they were.
@@ -286,19 +282,17 @@ int overwrite_file_in_place(const std::string& path, std::string_view bytes, fil
         if (::fstat(fd, &now) == 0 && now.st_size > st.st_size) {
             truncate_to(fd, st.st_size);
         }
-        io.close(fd);
         return failure;
     };
     const auto size = static_cast<off_t>(bytes.size());
     // posix_fallocate refuses a length of 0, and an empty list needs no room.
     if (size > 0) {
-        error = reserve(io, fd, size);
-        if (error != 0) {
+        if (const int error = reserve(io, fd, size); error != 0) {
             return give_up(error);
         }
     }
     std::size_t written = 0;
-    error = write_all(io, fd, bytes, written);
+    int error = write_all(io, fd, bytes, written);
     if (error != 0 && written == 0) {
         return give_up(error);
     }
@@ -308,7 +302,50 @@ int overwrite_file_in_place(const std::string& path, std::string_view bytes, fil
     if (error == 0) {
         error = sync_file(io, fd);
     }
-    if (error != 0) {
+    return error;
+}
+
+} // namespace
+
+int replace_file(const std::string& path, std::string_view bytes, file_io& io) {
+    std::string target;
+    struct stat st {};
+    bool exists = false;
+    if (const int error = save_target(path, target, st, exists); error != 0) {
+        return error;
+    }
+    // The old file's mode from the start, so the list is never readable by more users
+    // than the old file was, not even for a moment; a new file gets what any new file gets.
+    const mode_t mode = exists ? (st.st_mode & 0777) : 0666;
+    std::string temporary;
+    const int fd = create_temporary(target, mode, temporary);
+    if (fd < 0) {
+        const int error = last_error();
+        if ((error == EACCES || error == EPERM) && exists) {
+            return overwrite_file_in_place(target, bytes, io);
+        }
+        return error;
+    }
+    if (exists) {
+        // The umask may have cleared bits of the old mode. File systems without Unix modes
+        // refuse this, and the mode given at creation is no wider than the old one, so a
+        // refusal is no reason to give up the save.
+        ::fchmod(fd, st.st_mode & 0777);
+    }
+    if (const int error = write_and_rename(io, fd, temporary, target, bytes); error != 0) {
+        return error;
+    }
+    sync_folder(target);
+    return 0;
+}
+
+int overwrite_file_in_place(const std::string& path, std::string_view bytes, file_io& io) {
+    int fd = -1;
+    struct stat st {};
+    if (const int error = open_in_place(path, io, fd, st); error != 0) {
+        return error;
+    }
+    if (const int error = write_in_place(io, fd, st, bytes); error != 0) {
         io.close(fd);
         return error;
     }

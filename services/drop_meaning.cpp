@@ -173,19 +173,10 @@ private:
     std::unordered_map<std::string, names_by_folded> m_folders;
 };
 
-} // namespace
-
-drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::optional<QString>& text) {
-    drop_meaning m;
-    if (urls.empty()) {
-        if (text) {
-            m.what = drop_meaning::kind::text;
-            m.text = *text;
-        }
-        return m;
-    }
-    QStringList folders;
-    std::vector<dropped_url> files;
+// Puts each dropped folder (once) into folders and each file into files, their paths cleaned:
+// nothing, or the refusal of a drop that holds something else.
+std::optional<drop_meaning> sort_urls(const std::vector<dropped_url>& urls, QStringList& folders,
+                                      std::vector<dropped_url>& files) {
     for (const dropped_url& u : urls) {
         switch (u.what) {
         case dropped_url::kind::not_local:
@@ -204,6 +195,11 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
             break;
         }
     }
+    return std::nullopt;
+}
+
+// What the sorted folders and files of a drop mean: one folder, or the files of one folder.
+drop_meaning folder_or_files(const QStringList& folders, const std::vector<dropped_url>& files) {
     if (!folders.isEmpty() && !files.empty()) {
         return refused(
             texts::tr("A folder or the files of one folder, not both: the drop holds %1 and %2.")
@@ -216,11 +212,31 @@ drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::op
         return refused(texts::tr("One folder at a time: %1 folders were dropped.").arg(folders.size()));
     }
     if (folders.size() == 1) {
+        drop_meaning m;
         m.what = drop_meaning::kind::folder;
         m.folder = folders.front();
         return m;
     }
     return files_meaning(files);
+}
+
+} // namespace
+
+drop_meaning meaning_of_drop(const std::vector<dropped_url>& urls, const std::optional<QString>& text) {
+    if (urls.empty()) {
+        drop_meaning m;
+        if (text) {
+            m.what = drop_meaning::kind::text;
+            m.text = *text;
+        }
+        return m;
+    }
+    QStringList folders;
+    std::vector<dropped_url> files;
+    if (std::optional<drop_meaning> refusal = sort_urls(urls, folders, files)) {
+        return *std::move(refusal);
+    }
+    return folder_or_files(folders, files);
 }
 
 drop_meaning within_length(drop_meaning meaning, qsizetype max_chars) {

@@ -71,6 +71,43 @@ double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
+// Every address rule on, as the slowest harvest a user can ask for.
+void set_every_rule() {
+    address_rules every;
+    every.modern_local_parts = every.international = every.real_domains = every.trim = every.ignore_case =
+        every.written_out = true;
+    every.exclusions = {"noreply@*", "*@example.org"};
+    set_address_rules(every);
+    std::printf("every address rule on\n");
+}
+
+// Extract From Clipboard twice over the same text: the first run adds, the second finds repeats.
+void time_the_harvests(main_form& form) {
+    auto* extract = form.findChild<QAction*>(QStringLiteral("me2"));
+    auto* sb = form.findChild<QStatusBar*>(QStringLiteral("sb"));
+    for (const char* run : {"first run (all new)", "second run (all duplicates)"}) {
+        QElapsedTimer t;
+        t.start();
+        extract->trigger();
+        const double harvested = seconds(t);
+        form.repaint();
+        const double painted = seconds(t);
+        std::printf("%s: harvested in %.3f s, painted again after %.3f s\n  %s\n", run, harvested, painted,
+                    qPrintable(sb->currentMessage()));
+    }
+}
+
+// What the user does next with a list this long: a font change, and a sort that rewrites the box.
+void time_what_follows(main_form& form) {
+    for (const char* item : {"mbold", "mso2"}) {
+        QElapsedTimer t;
+        t.start();
+        form.findChild<QAction*>(QLatin1String(item))->trigger();
+        form.repaint();
+        std::printf("%s and paint: %.3f s\n", item, seconds(t));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -85,40 +122,15 @@ int main(int argc, char* argv[]) {
     no_settings settings;
     main_form form({ui, clip, pump, settings, [] {}});
     if (argc > 4 && std::string_view(argv[4]) == "rules") {
-        address_rules every;
-        every.modern_local_parts = every.international = every.real_domains = every.trim = every.ignore_case =
-            every.written_out = true;
-        every.exclusions = {"noreply@*", "*@example.org"};
-        set_address_rules(every);
-        std::printf("every address rule on\n");
+        set_every_rule();
     }
     form.show();
     QCoreApplication::processEvents();
-    auto* extract = form.findChild<QAction*>(QStringLiteral("me2"));
-    auto* sb = form.findChild<QStatusBar*>(QStringLiteral("sb"));
-    auto* te = form.findChild<QPlainTextEdit*>(QStringLiteral("te"));
-
     std::printf("clipboard text: %lld characters, %d addresses, %d distinct\n",
                 static_cast<long long>(clip.text().size()), addresses, distinct);
-    for (const char* run : {"first run (all new)", "second run (all duplicates)"}) {
-        QElapsedTimer t;
-        t.start();
-        extract->trigger();
-        const double harvested = seconds(t);
-        form.repaint();
-        const double painted = seconds(t);
-        std::printf("%s: harvested in %.3f s, painted again after %.3f s\n  %s\n", run, harvested, painted,
-                    qPrintable(sb->currentMessage()));
-    }
+    time_the_harvests(form);
+    auto* te = form.findChild<QPlainTextEdit*>(QStringLiteral("te"));
     std::printf("list box: %lld lines\n", static_cast<long long>(te->toPlainText().count(QLatin1Char('\n'))));
-
-    // What the user does next with a list this long: a font change, and a sort that rewrites the box.
-    for (const char* item : {"mbold", "mso2"}) {
-        QElapsedTimer t;
-        t.start();
-        form.findChild<QAction*>(QLatin1String(item))->trigger();
-        form.repaint();
-        std::printf("%s and paint: %.3f s\n", item, seconds(t));
-    }
+    time_what_follows(form);
     return 0;
 }

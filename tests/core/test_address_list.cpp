@@ -41,6 +41,8 @@ private slots:
     void total_status_text();
     void list_texts_data();
     void list_texts();
+    void list_text_forms_data();
+    void list_text_forms();
     void matches_oracle_on_random_runs();
 
 private:
@@ -233,9 +235,40 @@ void test_address_list::list_texts() {
     QFETCH(int, empty_slots);
     const std::vector<std::string> list = core_test::to_vector(emails);
     QCOMPARE(QString::fromStdString(copy_text(list)), text);
-    QCOMPARE(QString::fromStdString(display_text(list)), text);
+    QCOMPARE(QString::fromStdString(list_text(list)), text);
     // display_all_emails announces each empty slot between two of these pieces.
     QCOMPARE(display_pieces(list).size() - 1, static_cast<std::size_t>(empty_slots));
+}
+
+void test_address_list::list_text_forms_data() {
+    QTest::addColumn<QStringList>("emails");
+    QTest::addColumn<bool>("lf");
+    QTest::addColumn<bool>("drop_empty");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty list, CR LF, empty slot kept") << QStringList{""} << false << false << "\r\n";
+    QTest::newRow("empty list, empty slot dropped") << QStringList{""} << false << true << "";
+    QTest::newRow("LF ends") << QStringList{"a@b", "c@d"} << true << false << "a@b\nc@d\n";
+    QTest::newRow("empty slots dropped between addresses")
+        << QStringList{"", "a@b", "", "c@d"} << false << true << "a@b\r\nc@d\r\n";
+    QTest::newRow("empty slots kept as lines, LF") << QStringList{"a@b", "", "c@d"} << true << false << "a@b\n\nc@d\n";
+}
+
+// Whatever the line end and the empty slots, the pieces of the box join to the same list text
+// as the clipboard's, and every line is built by the one line form.
+void test_address_list::list_text_forms() {
+    QFETCH(QStringList, emails);
+    QFETCH(bool, lf);
+    QFETCH(bool, drop_empty);
+    QFETCH(QString, text);
+    const std::vector<std::string> list = core_test::to_vector(emails);
+    const std::string got =
+        list_text(list, lf ? line_end::lf : line_end::crlf, drop_empty ? empty_slots::dropped : empty_slots::kept);
+    QCOMPARE(QString::fromStdString(got), text);
+    std::string joined;
+    for (const std::string& piece : display_pieces(list)) {
+        joined += piece;
+    }
+    QCOMPARE(joined, copy_text(list));
 }
 
 // Merges, News and sorts in random order, against the plain one-address-at-a-time merge.
@@ -257,7 +290,7 @@ void test_address_list::matches_oracle_on_random_runs() {
             } else if (what <= 2) {
                 const std::int32_t mode = what - 1;
                 replace_emails(module1::sort_emails(g_emails, mode));
-                m_box.set_text(display_text(g_emails));
+                m_box.set_text(list_text(g_emails));
                 slow.emails = oracle::sort_emails(slow.emails, mode);
                 slow.te.clear();
                 for (const std::string& s : slow.emails) {

@@ -15,23 +15,23 @@
 #include <cstdio>
 #include <cstring>
 
-int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: watchdog_off PROGRAM [ARGUMENT...]\n");
-        return 2;
-    }
+namespace {
+
+// Starts argv[0] with its arguments as a child that asks to be traced: its pid, or -1.
+pid_t start_traced(char* argv[]) {
     const pid_t child = ::fork();
-    if (child < 0) {
-        std::perror("watchdog_off: fork");
-        return 2;
-    }
     if (child == 0) {
         // A tracer refused (a kernel that forbids ptrace) only brings the watchdog back.
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        ::execv(argv[1], argv + 1);
-        std::fprintf(stderr, "watchdog_off: %s: %s\n", argv[1], std::strerror(errno));
+        ::execv(argv[0], argv);
+        std::fprintf(stderr, "watchdog_off: %s: %s\n", argv[0], std::strerror(errno));
         _exit(127);
     }
+    return child;
+}
+
+// Traces child until it ends, handing every signal back to it: its exit status, as a shell gives it.
+int follow(pid_t child) {
     bool at_exec = true;
     for (;;) {
         int status = 0;
@@ -61,4 +61,19 @@ int main(int argc, char* argv[]) {
             ::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
         }
     }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: watchdog_off PROGRAM [ARGUMENT...]\n");
+        return 2;
+    }
+    const pid_t child = start_traced(argv + 1);
+    if (child < 0) {
+        std::perror("watchdog_off: fork");
+        return 2;
+    }
+    return follow(child);
 }

@@ -59,6 +59,31 @@ constexpr std::array<bar_entry, 10> k_bar{{
     {"display", "help", QT_TRANSLATE_NOOP("main_form", "Display author and version number")},
 }};
 
+// te, the list box: lines unwrapped, both scroll bars always shown, Tab leaving it.
+void set_up_list_box(QPlainTextEdit& te) {
+    te.setLineWrapMode(QPlainTextEdit::NoWrap);
+    te.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    te.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    te.setTabChangesFocus(true);
+    // The program's own writes are not the user's edits: nothing to undo.
+    te.setUndoRedoEnabled(false);
+}
+
+// Line1 and Line2, the two rules under the toolbar.
+void set_up_toolbar_edge(QFrame& line1, QFrame& line2) {
+    for (QFrame* line : {&line1, &line2}) {
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Plain);
+        line->setLineWidth(1);
+    }
+    // Line2 is drawn in the colour of a window's content area (white in most schemes) just
+    // under the dark Line1, which gives the toolbar its etched edge; taken from the palette
+    // so that it follows the desktop's colour scheme.
+    QPalette background = line2.palette();
+    background.setColor(QPalette::WindowText, background.color(QPalette::Base));
+    line2.setPalette(background);
+}
+
 void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(left, top, width, height);
 }
@@ -88,12 +113,7 @@ void main_form::create_controls() {
 
     m_sb = new QStatusBar(m_inner);
     m_te = new te_edit(m_inner);
-    m_te->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_te->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_te->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_te->setTabChangesFocus(true);
-    // The program's own writes are not the user's edits: nothing to undo.
-    m_te->setUndoRedoEnabled(false);
+    set_up_list_box(*m_te);
     m_te_box.attach(m_te);
 
     create_frames();
@@ -109,17 +129,7 @@ void main_form::create_controls() {
 
     m_line1 = new QFrame(m_inner);
     m_line2 = new QFrame(m_inner);
-    for (QFrame* line : {m_line1, m_line2}) {
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Plain);
-        line->setLineWidth(1);
-    }
-    // Line2 is drawn in the colour of a window's content area (white in most schemes) just
-    // under the dark Line1, which gives the toolbar its etched edge; taken from the palette
-    // so that it follows the desktop's colour scheme.
-    QPalette background = m_line2->palette();
-    background.setColor(QPalette::WindowText, background.color(QPalette::Base));
-    m_line2->setPalette(background);
+    set_up_toolbar_edge(*m_line1, *m_line2);
 }
 
 void main_form::create_frames() {
