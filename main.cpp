@@ -25,6 +25,9 @@ int main(int argc, char* argv[]) {
         return run_command_line(arguments, stdout, stderr);
     }
     if (window_lacks_display(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+        // No window, so no GUI application object: a core one, for the language of the message.
+        QCoreApplication app(argc, argv);
+        install_translations(app);
         std::fprintf(stderr, "%s\n", no_display_message().c_str());
         return 2;
     }

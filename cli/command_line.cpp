@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/cli_text.h"
 #include "cli/line_printer.h"
 #include "cli/list_file.h"
 #include "cli/rule_options.h"
@@ -10,8 +11,10 @@
 #include "fs/atomic_file.h"
 #include "fs/dir_listing.h"
 #include "pipeline/file_run.h"
+#include "services/status_text.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -79,7 +82,9 @@ public:
             if (m_share_terminal) {
                 m_printer->flush();
             }
-            std::fprintf(m_err, "\r\033[K%d files read. Reading %s", files_read, path.c_str());
+            const std::string line = cli_text(
+                QCoreApplication::translate("command_line", "%n files read. Reading %1", nullptr, files_read), {path});
+            std::fprintf(m_err, "\r\033[K%s", line.c_str());
             std::fflush(m_err);
             m_line_shown = true;
         }
@@ -90,7 +95,8 @@ public:
         }
         if (!m_quiet) {
             clear_line();
-            std::fprintf(m_err, "%s: cannot read %s\n", k_program, path.c_str());
+            const std::string line = cli_text(QCoreApplication::translate("command_line", "cannot read %1"), {path});
+            std::fprintf(m_err, "%s: %s\n", k_program, line.c_str());
         }
     }
     void clear_line() {
@@ -162,80 +168,121 @@ std::string to_bytes(const QString& text) {
     return text.toLatin1().toStdString();
 }
 
-const char* const k_help_end = "\n"
-                               "Exit status:\n"
-                               "  0    addresses were found\n"
-                               "  1    no address was found\n"
-                               "  2    an error: a bad option, a PATH that is not there or cannot be read,\n"
-                               "       a list that cannot be read or written, an output refused\n"
-                               "  130  SIGINT (Ctrl+C) ended the run; what it had found was printed\n"
-                               "  141  standard output was closed before the list was written (as by SIGPIPE)\n"
-                               "  143  SIGTERM ended the run; what it had found was printed\n"
-                               "\n"
-                               "Examples:\n"
-                               "  ozra_email_extractor -r -f '*.txt' -f '*.eml' ~/mail > list.txt\n"
-                               "  ozra_email_extractor --documents -r --append-to list.txt ~/Downloads\n"
-                               "\n"
-                               "See man ozra_email_extractor\n";
+// The exit statuses as the help lists them, each text on as many lines as it takes, the lines
+// after its first indented under it.
+struct exit_status {
+    const char* code;
+    const char* text;
+};
 
+constexpr exit_status k_exit_statuses[] = {
+    {"0", QT_TRANSLATE_NOOP("command_line", "addresses were found")},
+    {"1", QT_TRANSLATE_NOOP("command_line", "no address was found")},
+    {"2", QT_TRANSLATE_NOOP("command_line", "an error: a bad option, a PATH that is not there or cannot be read,\n"
+                                            "a list that cannot be read or written, an output refused")},
+    {"130", QT_TRANSLATE_NOOP("command_line", "SIGINT (Ctrl+C) ended the run; what it had found was printed")},
+    {"141",
+     QT_TRANSLATE_NOOP("command_line", "standard output was closed before the list was written (as by SIGPIPE)")},
+    {"143", QT_TRANSLATE_NOOP("command_line", "SIGTERM ended the run; what it had found was printed")},
+};
+
+// What the help says after the options: the exit statuses, two examples, the manual page.
+std::string help_end() {
+    std::string end = "\n" + cli_text(QCoreApplication::translate("command_line", "Exit status:")) + "\n";
+    for (const exit_status& status : k_exit_statuses) {
+        std::string line = std::string("  ") + status.code;
+        line.resize(7, ' ');
+        for (const char c : cli_text(QCoreApplication::translate("command_line", status.text))) {
+            line += c;
+            if (c == '\n') {
+                line += "       ";
+            }
+        }
+        end += line + "\n";
+    }
+    // The examples are commands, the same in every language.
+    end += "\n" + cli_text(QCoreApplication::translate("command_line", "Examples:")) + "\n";
+    end += "  ozra_email_extractor -r -f '*.txt' -f '*.eml' ~/mail > list.txt\n"
+           "  ozra_email_extractor --documents -r --append-to list.txt ~/Downloads\n"
+           "\n";
+    end += cli_text(QCoreApplication::translate("command_line", "See man %1"), {k_program}) + "\n";
+    return end;
+}
+
+// The options' and arguments' texts are translated; their names and FILE, PATTERN, N stay.
 void add_options(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "command_line",
         "Collects the e-mail addresses in the files and folders named, keeps each once and prints the list.\n"
         "Each PATH is a file or a folder; - reads standard input. Without arguments the window opens."));
     parser.addOptions({
         {{QStringLiteral("r"), QStringLiteral("recursive")},
-         QStringLiteral("Read the matching files of every sub-folder too.")},
+         QCoreApplication::translate("command_line", "Read the matching files of every sub-folder too.")},
         {{QStringLiteral("f"), QStringLiteral("files")},
-         QStringLiteral("Which files of a folder to read: a name or a pattern with * and ?, letter case ignored; "
-                        "repeatable. Default *.* (every file)."),
+         QCoreApplication::translate("command_line",
+                                     "Which files of a folder to read: a name or a pattern with * and ?, letter "
+                                     "case ignored; repeatable. Default *.* (every file)."),
          QStringLiteral("PATTERN")},
-        {QStringLiteral("sort"), QStringLiteral("Sort the list by user or by mail server."),
+        {QStringLiteral("sort"),
+         QCoreApplication::translate("command_line", "Sort the list by user or by mail server."),
          QStringLiteral("user|server")},
         {{QStringLiteral("o"), QStringLiteral("output")},
-         QStringLiteral("Write the list to FILE, lines ended by CR LF, replacing it safely; - for standard "
-                        "output. A FILE the run reads, a read-only file or a device is refused."),
+         QCoreApplication::translate("command_line",
+                                     "Write the list to FILE, lines ended by CR LF, replacing it safely; - for "
+                                     "standard output. A FILE the run reads, a read-only file or a device is "
+                                     "refused."),
          QStringLiteral("FILE")},
         {QStringLiteral("documents"),
-         QStringLiteral("Read the text inside documents, mail and archives (PDF, Office and Office 97-2003, "
-                        "OpenDocument, EPUB, mail, Outlook .pst, .ost, .msg and winmail.dat, RTF, HTML, vCard, "
-                        "iCalendar, picture metadata, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each "
-                        "recognised by its content.")},
-        {QStringLiteral("crlf"), QStringLiteral("End the lines on standard output with CR LF.")},
+         QCoreApplication::translate("command_line",
+                                     "Read the text inside documents, mail and archives (PDF, Office and Office "
+                                     "97-2003, OpenDocument, EPUB, mail, Outlook .pst, .ost, .msg and winmail.dat, "
+                                     "RTF, HTML, vCard, iCalendar, picture metadata, zip, tar, 7z, gz, bz2, xz, zst, "
+                                     "UTF-16), each recognised by its content.")},
+        {QStringLiteral("crlf"),
+         QCoreApplication::translate("command_line", "End the lines on standard output with CR LF.")},
         {QStringLiteral("append-to"),
-         QStringLiteral("Start from the list saved in FILE (one address a line) and write the grown list back "
-                        "to it; standard output lists only the addresses added. A FILE with a line that is no "
-                        "address is refused."),
+         QCoreApplication::translate("command_line",
+                                     "Start from the list saved in FILE (one address a line) and write the grown "
+                                     "list back to it; standard output lists only the addresses added. A FILE with "
+                                     "a line that is no address is refused."),
          QStringLiteral("FILE")},
         {{QStringLiteral("q"), QStringLiteral("quiet")},
-         QStringLiteral("Print neither the summary nor the files that could not be read.")},
+         QCoreApplication::translate("command_line",
+                                     "Print neither the summary nor the files that could not be read.")},
         {{QStringLiteral("j"), QStringLiteral("threads")},
-         QStringLiteral("Read and scan with N threads; 1 reads one file at a time. Default: the environment "
-                        "variable OZRA_THREADS, else one per hardware thread."),
+         QCoreApplication::translate("command_line",
+                                     "Read and scan with N threads; 1 reads one file at a time. Default: the "
+                                     "environment variable OZRA_THREADS, else one per hardware thread."),
          QStringLiteral("N")},
     });
     // Read by main before the command line (cli/window_start.h); here only in the help, and
     // refused anywhere else.
     parser.addOption({QStringLiteral("window"),
-                      QStringLiteral("Open the window instead, with the folder FOLDER in its folder box (a file: its "
-                                     "folder and its name); as the first argument, FOLDER optional. Nothing "
-                                     "remembered is changed.")});
+                      QCoreApplication::translate("command_line",
+                                                  "Open the window instead, with the folder FOLDER in its folder box "
+                                                  "(a file: its folder and its name); as the first argument, FOLDER "
+                                                  "optional. Nothing remembered is changed.")});
     add_rule_options(parser);
     // Qt's own help option also offers --help-all with options for windows, which mean
     // nothing here.
     parser.addOptions({
-        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")},
-        {{QStringLiteral("V"), QStringLiteral("version")}, QStringLiteral("Show the program's version and end.")},
+        {{QStringLiteral("h"), QStringLiteral("help")},
+         QCoreApplication::translate("command_line", "Show this help and end.")},
+        {{QStringLiteral("V"), QStringLiteral("version")},
+         QCoreApplication::translate("command_line", "Show the program's version and end.")},
     });
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QStringLiteral("A file or a folder to read; - for standard input."),
-                                 QStringLiteral("PATH..."));
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QCoreApplication::translate("command_line", "A file or a folder to read; - for standard input."),
+        QStringLiteral("PATH..."));
 }
 
 // Checks the arguments into a request; on a fault, the one-line message that names it.
 std::optional<request> read_request(const QCommandLineParser& parser, std::string& problem) {
     request r;
     if (parser.isSet(QStringLiteral("window"))) {
-        problem = "--window comes first, with at most one FOLDER after it";
+        problem = cli_text(
+            QCoreApplication::translate("command_line", "--window comes first, with at most one FOLDER after it"));
         return std::nullopt;
     }
     r.recursive = parser.isSet(QStringLiteral("recursive"));
@@ -247,8 +294,9 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
         bool number = false;
         const uint n = parser.value(QStringLiteral("threads")).toUInt(&number);
         if (!number || n == 0 || n > 1024) {
-            problem = "--threads takes a number from 1 to 1024, not '" +
-                      to_bytes(parser.value(QStringLiteral("threads"))) + "'";
+            problem = cli_text(
+                QCoreApplication::translate("command_line", "--threads takes a number from 1 to 1024, not '%1'"),
+                {to_bytes(parser.value(QStringLiteral("threads")))});
             return std::nullopt;
         }
         r.threads = n;
@@ -266,22 +314,24 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
         } else if (mode == QLatin1String("server")) {
             r.sort_mode = 1;
         } else {
-            problem = "--sort takes user or server, not '" + to_bytes(mode) + "'";
+            problem = cli_text(QCoreApplication::translate("command_line", "--sort takes user or server, not '%1'"),
+                               {to_bytes(mode)});
             return std::nullopt;
         }
     }
     r.output = to_bytes(parser.value(QStringLiteral("output")));
     r.append_to = to_bytes(parser.value(QStringLiteral("append-to")));
     if (parser.isSet(QStringLiteral("output")) && r.output.empty()) {
-        problem = "--output needs a file name";
+        problem = cli_text(QCoreApplication::translate("command_line", "--output needs a file name"));
         return std::nullopt;
     }
     if (parser.isSet(QStringLiteral("append-to")) && r.append_to.empty()) {
-        problem = "--append-to needs a file name";
+        problem = cli_text(QCoreApplication::translate("command_line", "--append-to needs a file name"));
         return std::nullopt;
     }
     if (!r.output.empty() && !r.append_to.empty()) {
-        problem = "--output and --append-to cannot be used together";
+        problem =
+            cli_text(QCoreApplication::translate("command_line", "--output and --append-to cannot be used together"));
         return std::nullopt;
     }
     if (r.output == "-") {
@@ -289,7 +339,7 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
     }
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) {
-        problem = "no PATH given (try --help)";
+        problem = cli_text(QCoreApplication::translate("command_line", "no PATH given (try --help)"));
         return std::nullopt;
     }
     bool standard_input = false;
@@ -297,7 +347,8 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
         const std::string path = to_bytes(text);
         if (path == "-") {
             if (standard_input) {
-                problem = "standard input (-) can be read only once";
+                problem =
+                    cli_text(QCoreApplication::translate("command_line", "standard input (-) can be read only once"));
                 return std::nullopt;
             }
             standard_input = true;
@@ -320,19 +371,27 @@ std::string saved_text() {
     return list_text(g_emails, line_end::crlf, empty_slots::dropped);
 }
 
+// Qt's message for arguments it could not parse. It quotes an argument, as Latin-1 from the
+// bytes given: in English those bytes come back as they were; a translation's own letters
+// beyond ASCII need UTF-8, and an argument quoted beside them may be shown changed.
+std::string parser_error(const QCommandLineParser& parser) {
+    return cli_translated() ? parser.errorText().toStdString() : to_bytes(parser.errorText());
+}
+
 // Prints the help or the version when either is asked for: the status then, else nothing.
 std::optional<int> answer_help(const QCommandLineParser& parser, const std::vector<std::string>& arguments,
                                std::FILE* out) {
     if (parser.isSet(QStringLiteral("help"))) {
-        // The usage line names the program as it was started, often a full path.
-        std::string help = to_bytes(parser.helpText());
+        // The usage line names the program as it was started, often a full path. The help holds
+        // no argument given, so it is text throughout: UTF-8, the usage line's name as main had it.
+        std::string help = parser.helpText().toStdString();
         if (!arguments.empty() && !arguments.front().empty()) {
             if (const std::size_t at = help.find(arguments.front()); at != std::string::npos) {
                 help.replace(at, arguments.front().size(), k_program);
             }
         }
         std::fputs(help.c_str(), out);
-        std::fputs(k_help_end, out);
+        std::fputs(help_end().c_str(), out);
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -351,11 +410,14 @@ std::string check_target(const request& r) {
     }
     // The window's Save refuses the same files.
     if (const std::string refusal = replace_refusal(target); !refusal.empty()) {
-        return target + ": " + refusal;
+        // Translated as the window's Save translates it.
+        return target + ": " + cli_text(QCoreApplication::translate("save_list", refusal.c_str()));
     }
     // A list grown in place is read as a list, never replaced by something else.
     if (r.append_to.empty() && run_would_read(target, r.sources, r.patterns, r.recursive)) {
-        return target + ": the run reads this file, and the list would take its place";
+        return target + ": " +
+               cli_text(QCoreApplication::translate("command_line",
+                                                    "the run reads this file, and the list would take its place"));
     }
     return {};
 }
@@ -414,7 +476,8 @@ int write_results(const request& r, const added_box& box, line_printer& printer,
             if (printer.error() == EPIPE) {
                 return k_closed_output;
             }
-            return fail(err, std::string("standard output: ") + error_text(printer.error()));
+            return fail(err, cli_text(QCoreApplication::translate("command_line", "standard output: %1"),
+                                      {error_text(printer.error())}));
         }
     }
     return 0;
@@ -450,7 +513,8 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
         texts.append(from_bytes(argument));
     }
     if (!parser.parse(texts)) {
-        return fail(err, to_bytes(parser.errorText()) + " (try --help)");
+        return fail(err,
+                    cli_text(QCoreApplication::translate("command_line", "%1 (try --help)"), {parser_error(parser)}));
     }
     if (const std::optional<int> status = answer_help(parser, arguments, out)) {
         return *status;
@@ -500,8 +564,10 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
         return status;
     }
     if (!r->quiet) {
-        std::fprintf(err, "%s\n",
-                     status_summary(result.found, result.added, g_total, left_out_count() - left_out_before).c_str());
+        // As the window's status bar words it, the numbers grouped where a translation is in place.
+        const std::string summary =
+            cli_text(status_summary_text(result.found, result.added, g_total, left_out_count() - left_out_before));
+        std::fprintf(err, "%s\n", summary.c_str());
     }
     if (const int signal = stop_signals::caught(); signal != 0) {
         return 128 + signal;

@@ -1,10 +1,13 @@
 #include "cli/list_file.h"
 
+#include "cli/cli_text.h"
 #include "core/address_list.h"
 #include "core/list_lines.h"
 #include "fs/atomic_file.h"
 #include "fs/dir_listing.h"
 #include "fs/file_reader.h"
+
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -78,8 +81,11 @@ bool read_saved_list(const std::string& path, list_box& box, std::string& proble
         add_emails(box, batch, found, added);
         batch.clear();
         if (!good) {
-            problem = path + ": line " + std::to_string(lines.bad_line()) +
-                      " is no address, so this is no list of addresses; it was left as it is";
+            problem = path + ": " +
+                      cli_text(QCoreApplication::translate(
+                                   "list_file", "line %1 is no address, so this is no list of addresses; it was left "
+                                                "as it is"),
+                               {lines.bad_line()});
             return false;
         }
         if (chunk->empty()) {

@@ -1,5 +1,8 @@
 #include "cli/no_display.h"
 
+#include "cli/cli_text.h"
+
+#include <QCoreApplication>
 #include <QMessageLogContext>
 #include <QString>
 #include <QtGlobal>
@@ -63,8 +66,12 @@ bool window_lacks_display(const char* platform, const char* display, const char*
 }
 
 std::string no_display_message() {
-    return "ozra_email_extractor: no display to open the window on; start it on a desktop for the window, "
-           "or give it PATHs to harvest on the command line (see ozra_email_extractor --help)";
+    return "ozra_email_extractor: " +
+           cli_text(QCoreApplication::translate("no_display",
+                                                "no display to open the window on; start it on a desktop for the "
+                                                "window, or give it PATHs to harvest on the command line (see %1 "
+                                                "--help)"),
+                    {"ozra_email_extractor"});
 }
 
 window_start_guard::window_start_guard() {

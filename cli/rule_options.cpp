@@ -1,9 +1,11 @@
 #include "cli/rule_options.h"
 
+#include "cli/cli_text.h"
 #include "fs/atomic_file.h"
 #include "fs/file_reader.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cerrno>
 
@@ -40,28 +42,36 @@ bool read_whole(const std::string& path, std::string& text, std::string& problem
 void add_rule_options(QCommandLineParser& parser) {
     parser.addOptions({
         {QStringLiteral("plus"),
-         QStringLiteral("Keep \"+\", an apostrophe and \"=\" inside the user part (mkt+promo@company.com).")},
+         QCoreApplication::translate(
+             "rule_options", "Keep \"+\", an apostrophe and \"=\" inside the user part (mkt+promo@company.com).")},
         {QStringLiteral("international"),
-         QStringLiteral("Take letters beyond ASCII on either side of \"@\" (UTF-8); domains are compared in "
-                        "their ASCII form.")},
+         QCoreApplication::translate(
+             "rule_options", "Take letters beyond ASCII on either side of \"@\" (UTF-8); domains are compared in "
+                             "their ASCII form.")},
         {QStringLiteral("real-domains"),
-         QStringLiteral("List only addresses whose domain ends in a public suffix (or is an address literal "
-                        "such as [192.0.2.1]).")},
+         QCoreApplication::translate(
+             "rule_options", "List only addresses whose domain ends in a public suffix (or is an address literal "
+                             "such as [192.0.2.1]).")},
         {QStringLiteral("trim"),
-         QStringLiteral("No dot or hyphen ends an address, and what \"mailto%3A\" leaves before one is cut.")},
+         QCoreApplication::translate(
+             "rule_options", "No dot or hyphen ends an address, and what \"mailto%3A\" leaves before one is cut.")},
         {QStringLiteral("ignore-case"),
-         QStringLiteral("Compare the user part without letter case too (with any rule on, the domain always "
-                        "is); the first spelling is listed.")},
+         QCoreApplication::translate(
+             "rule_options", "Compare the user part without letter case too (with any rule on, the domain always "
+                             "is); the first spelling is listed.")},
         {QStringLiteral("written-out"),
-         QStringLiteral("Find written-out addresses: [at], (at), \" at \" with dot forms, &#64;, %40.")},
-        {QStringLiteral("clean"), QStringLiteral("Every rule above but --ignore-case.")},
+         QCoreApplication::translate("rule_options",
+                                     "Find written-out addresses: [at], (at), \" at \" with dot forms, &#64;, %40.")},
+        {QStringLiteral("clean"), QCoreApplication::translate("rule_options", "Every rule above but --ignore-case.")},
         {QStringLiteral("exclude"),
-         QStringLiteral("Never list an address (a pattern with \"@\") or a domain (one without) that matches "
-                        "PATTERN, with * and ?, letter case ignored; repeatable."),
+         QCoreApplication::translate(
+             "rule_options", "Never list an address (a pattern with \"@\") or a domain (one without) that matches "
+                             "PATTERN, with * and ?, letter case ignored; repeatable."),
          QStringLiteral("PATTERN")},
         {QStringLiteral("exclude-from"),
-         QStringLiteral("Read exclusion patterns from FILE, one a line; blank lines and lines starting with # "
-                        "are skipped; repeatable."),
+         QCoreApplication::translate(
+             "rule_options", "Read exclusion patterns from FILE, one a line; blank lines and lines starting with # "
+                             "are skipped; repeatable."),
          QStringLiteral("FILE")},
     });
 }
@@ -83,7 +93,7 @@ std::optional<address_rules> read_rule_options(const QCommandLineParser& parser,
     for (const QString& file : parser.values(QStringLiteral("exclude-from"))) {
         const std::string path = to_bytes(file);
         if (path.empty()) {
-            problem = "--exclude-from needs a file name";
+            problem = cli_text(QCoreApplication::translate("rule_options", "--exclude-from needs a file name"));
             return std::nullopt;
         }
         std::string text;

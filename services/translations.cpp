@@ -4,7 +4,9 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 // Resources of a static library are registered by hand; Q_INIT_RESOURCE cannot stand in a
 // namespace. The .qm files are built into the program (translations/CMakeLists.txt).
@@ -22,7 +24,27 @@ void ensure_resources() {
     (void)done;
 }
 
+// The first of the variables that name the locale of messages and is set, as the C library
+// looks for it.
+std::string_view messages_variable() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+QLocale messages_locale() {
+    const std::string_view name = messages_variable();
+    if (name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.") || name.starts_with("C@")) {
+        return QLocale::c();
+    }
+    return QLocale::system();
+}
 
 bool install_translations(QCoreApplication& app, const QLocale& locale) {
     ensure_resources();

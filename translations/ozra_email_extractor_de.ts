@@ -2,6 +2,252 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>address_rules_form</name>
+    <message>
+        <source>&amp;Modern user parts (keep + &apos; = as in mkt+promo@company.com)</source>
+        <translation>&amp;Moderne Benutzerteile (+ &apos; = behalten, wie in mkt+promo@company.com)</translation>
+    </message>
+    <message>
+        <source>Modern user parts</source>
+        <translation>Moderne Benutzerteile</translation>
+    </message>
+    <message>
+        <source>&amp;International addresses (letters beyond ASCII)</source>
+        <translation>&amp;Internationale Adressen (Buchstaben über ASCII hinaus)</translation>
+    </message>
+    <message>
+        <source>International addresses</source>
+        <translation>Internationale Adressen</translation>
+    </message>
+    <message>
+        <source>&amp;Real domains only (a public suffix, no a@b or logo@2x.png)</source>
+        <translation>Nur &amp;echte Domains (ein öffentliches Suffix, kein a@b oder logo@2x.png)</translation>
+    </message>
+    <message>
+        <source>Real domains only</source>
+        <translation>Nur echte Domains</translation>
+    </message>
+    <message>
+        <source>&amp;Trim dots and hyphens that end an address</source>
+        <translation>Punkte und Bindestriche am Ende einer Adresse ab&amp;schneiden</translation>
+    </message>
+    <message>
+        <source>Trim</source>
+        <translation>Abschneiden</translation>
+    </message>
+    <message>
+        <source>Ignore letter &amp;case in the user part too</source>
+        <translation>&amp;Groß-/Kleinschreibung auch im Benutzerteil ignorieren</translation>
+    </message>
+    <message>
+        <source>Ignore letter case</source>
+        <translation>Groß-/Kleinschreibung ignorieren</translation>
+    </message>
+    <message>
+        <source>&amp;Written-out forms ([at], (at), &quot; at &quot; ... dot, &amp;&amp;#64;)</source>
+        <translation>Ausgeschriebene &amp;Formen ([at], (at), &quot; at &quot; ... dot, &amp;&amp;#64;)</translation>
+    </message>
+    <message>
+        <source>Written-out forms</source>
+        <translation>Ausgeschriebene Formen</translation>
+    </message>
+    <message>
+        <source>Address Rules</source>
+        <translation>Adressregeln</translation>
+    </message>
+    <message>
+        <source>&amp;Exclusions, one pattern a line (noreply@*, *@example.com):</source>
+        <translation>A&amp;usschlüsse, ein Muster pro Zeile (noreply@*, *@example.com):</translation>
+    </message>
+    <message>
+        <source>&amp;Apply to the List Now</source>
+        <translation>Jetzt auf die &amp;Liste anwenden</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Exclusions</source>
+        <translation>Ausschlüsse</translation>
+    </message>
+    <message>
+        <source>Apply to the List Now</source>
+        <translation>Jetzt auf die Liste anwenden</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>command_line</name>
+    <message numerus="yes">
+        <source>%n files read. Reading %1</source>
+        <translation>
+            <numerusform>%Ln Datei gelesen. Lese %1</numerusform>
+            <numerusform>%Ln Dateien gelesen. Lese %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>addresses were found</source>
+        <translation>Adressen wurden gefunden</translation>
+    </message>
+    <message>
+        <source>no address was found</source>
+        <translation>keine Adresse wurde gefunden</translation>
+    </message>
+    <message>
+        <source>an error: a bad option, a PATH that is not there or cannot be read,
+a list that cannot be read or written, an output refused</source>
+        <translation>ein Fehler: eine falsche Option, ein PATH, der fehlt oder nicht lesbar
+ist, eine Liste, die nicht gelesen oder geschrieben werden kann, eine
+abgelehnte Ausgabe</translation>
+    </message>
+    <message>
+        <source>SIGINT (Ctrl+C) ended the run; what it had found was printed</source>
+        <translation>SIGINT (Strg+C) hat den Lauf beendet; was er gefunden hatte, wurde
+ausgegeben</translation>
+    </message>
+    <message>
+        <source>standard output was closed before the list was written (as by SIGPIPE)</source>
+        <translation>die Standardausgabe wurde geschlossen, bevor die Liste geschrieben war
+(wie durch SIGPIPE)</translation>
+    </message>
+    <message>
+        <source>SIGTERM ended the run; what it had found was printed</source>
+        <translation>SIGTERM hat den Lauf beendet; was er gefunden hatte, wurde ausgegeben</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Exit-Status:</translation>
+    </message>
+    <message>
+        <source>Examples:</source>
+        <translation>Beispiele:</translation>
+    </message>
+    <message>
+        <source>See man %1</source>
+        <translation>Siehe man %1</translation>
+    </message>
+    <message>
+        <source>Collects the e-mail addresses in the files and folders named, keeps each once and prints the list.
+Each PATH is a file or a folder; - reads standard input. Without arguments the window opens.</source>
+        <translation>Sammelt die E-Mail-Adressen in den genannten Dateien und Ordnern, behält jede einmal und gibt die
+Liste aus.
+Jeder PATH ist eine Datei oder ein Ordner; - liest die Standardeingabe. Ohne Argumente öffnet sich
+das Fenster.</translation>
+    </message>
+    <message>
+        <source>Read the matching files of every sub-folder too.</source>
+        <translation>Auch die passenden Dateien aller Unterordner lesen.</translation>
+    </message>
+    <message>
+        <source>Which files of a folder to read: a name or a pattern with * and ?, letter case ignored; repeatable. Default *.* (every file).</source>
+        <translation>Welche Dateien eines Ordners gelesen werden: ein Name oder ein Muster mit * und ?, ohne Unterscheidung von Groß- und Kleinschreibung; wiederholbar. Vorgabe *.* (jede Datei).</translation>
+    </message>
+    <message>
+        <source>Sort the list by user or by mail server.</source>
+        <translation>Die Liste nach Benutzer oder nach Mailserver sortieren.</translation>
+    </message>
+    <message>
+        <source>Write the list to FILE, lines ended by CR LF, replacing it safely; - for standard output. A FILE the run reads, a read-only file or a device is refused.</source>
+        <translation>Die Liste in FILE schreiben, Zeilen mit CR LF beendet, sicher ersetzt; - für die Standardausgabe. Ein FILE, das der Lauf liest, eine schreibgeschützte Datei oder ein Gerät wird abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Read the text inside documents, mail and archives (PDF, Office and Office 97-2003, OpenDocument, EPUB, mail, Outlook .pst, .ost, .msg and winmail.dat, RTF, HTML, vCard, iCalendar, picture metadata, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each recognised by its content.</source>
+        <translation>Den Text in Dokumenten, Mails und Archiven lesen (PDF, Office und Office 97–2003, OpenDocument, EPUB, Mail, Outlook .pst, .ost, .msg und winmail.dat, RTF, HTML, vCard, iCalendar, Bild-Metadaten, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), jeweils an ihrem Inhalt erkannt.</translation>
+    </message>
+    <message>
+        <source>End the lines on standard output with CR LF.</source>
+        <translation>Die Zeilen auf der Standardausgabe mit CR LF beenden.</translation>
+    </message>
+    <message>
+        <source>Start from the list saved in FILE (one address a line) and write the grown list back to it; standard output lists only the addresses added. A FILE with a line that is no address is refused.</source>
+        <translation>Mit der in FILE gespeicherten Liste beginnen (eine Adresse pro Zeile) und die gewachsene Liste dorthin zurückschreiben; die Standardausgabe nennt nur die hinzugefügten Adressen. Ein FILE mit einer Zeile, die keine Adresse ist, wird abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Print neither the summary nor the files that could not be read.</source>
+        <translation>Weder die Zusammenfassung noch die nicht lesbaren Dateien ausgeben.</translation>
+    </message>
+    <message>
+        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread.</source>
+        <translation>Mit N Threads lesen und durchsuchen; 1 liest eine Datei nach der anderen. Vorgabe: die Umgebungsvariable OZRA_THREADS, sonst einer pro Hardware-Thread.</translation>
+    </message>
+    <message>
+        <source>Open the window instead, with the folder FOLDER in its folder box (a file: its folder and its name); as the first argument, FOLDER optional. Nothing remembered is changed.</source>
+        <translation>Stattdessen das Fenster öffnen, mit dem Ordner FOLDER im Ordnerfeld (eine Datei: ihr Ordner und ihr Name); als erstes Argument, FOLDER optional. Nichts Gespeichertes wird geändert.</translation>
+    </message>
+    <message>
+        <source>Show this help and end.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version and end.</source>
+        <translation>Die Version des Programms zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>A file or a folder to read; - for standard input.</source>
+        <translation>Eine Datei oder ein Ordner zum Lesen; - für die Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>--window comes first, with at most one FOLDER after it</source>
+        <translation>--window steht an erster Stelle, mit höchstens einem FOLDER danach</translation>
+    </message>
+    <message>
+        <source>--threads takes a number from 1 to 1024, not &apos;%1&apos;</source>
+        <translation>--threads nimmt eine Zahl von 1 bis 1024, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--sort takes user or server, not &apos;%1&apos;</source>
+        <translation>--sort nimmt user oder server, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--output needs a file name</source>
+        <translation>--output braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--append-to needs a file name</source>
+        <translation>--append-to braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--output and --append-to cannot be used together</source>
+        <translation>--output und --append-to können nicht zusammen verwendet werden</translation>
+    </message>
+    <message>
+        <source>no PATH given (try --help)</source>
+        <translation>kein PATH angegeben (siehe --help)</translation>
+    </message>
+    <message>
+        <source>standard input (-) can be read only once</source>
+        <translation>die Standardeingabe (-) kann nur einmal gelesen werden</translation>
+    </message>
+    <message>
+        <source>the run reads this file, and the list would take its place</source>
+        <translation>der Lauf liest diese Datei, und die Liste würde an ihre Stelle treten</translation>
+    </message>
+    <message>
+        <source>standard output: %1</source>
+        <translation>Standardausgabe: %1</translation>
+    </message>
+    <message>
+        <source>%1 (try --help)</source>
+        <translation>%1 (siehe --help)</translation>
+    </message>
+</context>
+<context>
     <name>drop_meaning</name>
     <message>
         <source>Extract From File(s) reads no hidden file, and %1 is one.</source>
@@ -182,6 +428,13 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>list_file</name>
+    <message>
+        <source>line %1 is no address, so this is no list of addresses; it was left as it is</source>
+        <translation>Zeile %L1 ist keine Adresse, also ist dies keine Adressliste; sie wurde gelassen, wie sie ist</translation>
     </message>
 </context>
 <context>
@@ -425,6 +678,60 @@ weitere nette Funktionen; klicken Sie einfach herum, um sie zu finden.</translat
         <source>%1 doesn&apos;t exist.</source>
         <translation>%1 existiert nicht.</translation>
     </message>
+    <message>
+        <source>Address Rules...</source>
+        <translation>Adressregeln...</translation>
+    </message>
+</context>
+<context>
+    <name>no_display</name>
+    <message>
+        <source>no display to open the window on; start it on a desktop for the window, or give it PATHs to harvest on the command line (see %1 --help)</source>
+        <translation>kein Display, auf dem sich das Fenster öffnen ließe; starten Sie es auf einem Desktop für das Fenster, oder geben Sie ihm auf der Kommandozeile PATHs zum Durchsuchen (siehe %1 --help)</translation>
+    </message>
+</context>
+<context>
+    <name>rule_options</name>
+    <message>
+        <source>Keep &quot;+&quot;, an apostrophe and &quot;=&quot; inside the user part (mkt+promo@company.com).</source>
+        <translation>&quot;+&quot;, einen Apostroph und &quot;=&quot; im Benutzerteil behalten (mkt+promo@company.com).</translation>
+    </message>
+    <message>
+        <source>Take letters beyond ASCII on either side of &quot;@&quot; (UTF-8); domains are compared in their ASCII form.</source>
+        <translation>Buchstaben über ASCII hinaus auf beiden Seiten von &quot;@&quot; annehmen (UTF-8); Domains werden in ihrer ASCII-Form verglichen.</translation>
+    </message>
+    <message>
+        <source>List only addresses whose domain ends in a public suffix (or is an address literal such as [192.0.2.1]).</source>
+        <translation>Nur Adressen aufführen, deren Domain auf ein öffentliches Suffix endet (oder ein Adressliteral wie [192.0.2.1] ist).</translation>
+    </message>
+    <message>
+        <source>No dot or hyphen ends an address, and what &quot;mailto%3A&quot; leaves before one is cut.</source>
+        <translation>Kein Punkt und kein Bindestrich beendet eine Adresse, und was &quot;mailto%3A&quot; davor übrig lässt, wird abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>Compare the user part without letter case too (with any rule on, the domain always is); the first spelling is listed.</source>
+        <translation>Auch den Benutzerteil ohne Groß- und Kleinschreibung vergleichen (ist eine Regel an, gilt das für die Domain immer); die erste Schreibweise wird aufgeführt.</translation>
+    </message>
+    <message>
+        <source>Find written-out addresses: [at], (at), &quot; at &quot; with dot forms, &amp;#64;, %40.</source>
+        <translation>Ausgeschriebene Adressen finden: [at], (at), &quot; at &quot; mit Punkt-Formen, &amp;#64;, %40.</translation>
+    </message>
+    <message>
+        <source>Every rule above but --ignore-case.</source>
+        <translation>Alle Regeln oben außer --ignore-case.</translation>
+    </message>
+    <message>
+        <source>Never list an address (a pattern with &quot;@&quot;) or a domain (one without) that matches PATTERN, with * and ?, letter case ignored; repeatable.</source>
+        <translation>Nie eine Adresse (ein Muster mit &quot;@&quot;) oder eine Domain (eines ohne) aufführen, auf die PATTERN passt, mit * und ?, ohne Unterscheidung von Groß- und Kleinschreibung; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>Read exclusion patterns from FILE, one a line; blank lines and lines starting with # are skipped; repeatable.</source>
+        <translation>Ausschlussmuster aus FILE lesen, eines pro Zeile; leere Zeilen und Zeilen, die mit # beginnen, werden übersprungen; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>--exclude-from needs a file name</source>
+        <translation>--exclude-from braucht einen Dateinamen</translation>
+    </message>
 </context>
 <context>
     <name>run_progress_view</name>
@@ -469,6 +776,29 @@ weitere nette Funktionen; klicken Sie einfach herum, um sie zu finden.</translat
     <message>
         <source>Total: %1</source>
         <translation>Gesamt: %L1</translation>
+    </message>
+    <message>
+        <source>%1 left out by the address rules.</source>
+        <translation>%L1 von den Adressregeln ausgelassen.</translation>
+    </message>
+</context>
+<context>
+    <name>window_start</name>
+    <message>
+        <source>cannot open the window: %1</source>
+        <translation>das Fenster kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>the program&apos;s own path is unknown</source>
+        <translation>der eigene Pfad des Programms ist unbekannt</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>the window module has no %1</source>
+        <translation>dem Fenstermodul fehlt %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,251 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>address_rules_form</name>
+    <message>
+        <source>&amp;Modern user parts (keep + &apos; = as in mkt+promo@company.com)</source>
+        <translation>Partes de usuario &amp;modernas (conservar + &apos; = como en mkt+promo@company.com)</translation>
+    </message>
+    <message>
+        <source>Modern user parts</source>
+        <translation>Partes de usuario modernas</translation>
+    </message>
+    <message>
+        <source>&amp;International addresses (letters beyond ASCII)</source>
+        <translation>Direcciones &amp;internacionales (letras más allá de ASCII)</translation>
+    </message>
+    <message>
+        <source>International addresses</source>
+        <translation>Direcciones internacionales</translation>
+    </message>
+    <message>
+        <source>&amp;Real domains only (a public suffix, no a@b or logo@2x.png)</source>
+        <translation>Solo dominios &amp;reales (un sufijo público, ni a@b ni logo@2x.png)</translation>
+    </message>
+    <message>
+        <source>Real domains only</source>
+        <translation>Solo dominios reales</translation>
+    </message>
+    <message>
+        <source>&amp;Trim dots and hyphens that end an address</source>
+        <translation>&amp;Quitar los puntos y guiones al final de una dirección</translation>
+    </message>
+    <message>
+        <source>Trim</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Ignore letter &amp;case in the user part too</source>
+        <translation>Ignorar mayúsculas y minúsculas también en la parte de &amp;usuario</translation>
+    </message>
+    <message>
+        <source>Ignore letter case</source>
+        <translation>Ignorar mayúsculas y minúsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Written-out forms ([at], (at), &quot; at &quot; ... dot, &amp;&amp;#64;)</source>
+        <translation>Formas &amp;escritas con palabras ([at], (at), &quot; at &quot; ... dot, &amp;&amp;#64;)</translation>
+    </message>
+    <message>
+        <source>Written-out forms</source>
+        <translation>Formas escritas con palabras</translation>
+    </message>
+    <message>
+        <source>Address Rules</source>
+        <translation>Reglas de direcciones</translation>
+    </message>
+    <message>
+        <source>&amp;Exclusions, one pattern a line (noreply@*, *@example.com):</source>
+        <translation>E&amp;xclusiones, un patrón por línea (noreply@*, *@example.com):</translation>
+    </message>
+    <message>
+        <source>&amp;Apply to the List Now</source>
+        <translation>Aplicar a la &amp;lista ahora</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>Exclusions</source>
+        <translation>Exclusiones</translation>
+    </message>
+    <message>
+        <source>Apply to the List Now</source>
+        <translation>Aplicar a la lista ahora</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>command_line</name>
+    <message numerus="yes">
+        <source>%n files read. Reading %1</source>
+        <translation>
+            <numerusform>%Ln archivo leído. Leyendo %1</numerusform>
+            <numerusform>%Ln archivos leídos. Leyendo %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>no se puede leer %1</translation>
+    </message>
+    <message>
+        <source>addresses were found</source>
+        <translation>se encontraron direcciones</translation>
+    </message>
+    <message>
+        <source>no address was found</source>
+        <translation>no se encontró ninguna dirección</translation>
+    </message>
+    <message>
+        <source>an error: a bad option, a PATH that is not there or cannot be read,
+a list that cannot be read or written, an output refused</source>
+        <translation>un error: una opción incorrecta, un PATH que no existe o no se puede
+leer, una lista que no se puede leer o escribir, una salida rechazada</translation>
+    </message>
+    <message>
+        <source>SIGINT (Ctrl+C) ended the run; what it had found was printed</source>
+        <translation>SIGINT (Ctrl+C) terminó la ejecución; lo que había encontrado se
+imprimió</translation>
+    </message>
+    <message>
+        <source>standard output was closed before the list was written (as by SIGPIPE)</source>
+        <translation>la salida estándar se cerró antes de escribir la lista (como por
+SIGPIPE)</translation>
+    </message>
+    <message>
+        <source>SIGTERM ended the run; what it had found was printed</source>
+        <translation>SIGTERM terminó la ejecución; lo que había encontrado se imprimió</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Estado de salida:</translation>
+    </message>
+    <message>
+        <source>Examples:</source>
+        <translation>Ejemplos:</translation>
+    </message>
+    <message>
+        <source>See man %1</source>
+        <translation>Véase man %1</translation>
+    </message>
+    <message>
+        <source>Collects the e-mail addresses in the files and folders named, keeps each once and prints the list.
+Each PATH is a file or a folder; - reads standard input. Without arguments the window opens.</source>
+        <translation>Reúne las direcciones de correo de los archivos y carpetas indicados, conserva cada una una sola
+vez e imprime la lista.
+Cada PATH es un archivo o una carpeta; - lee la entrada estándar. Sin argumentos se abre la
+ventana.</translation>
+    </message>
+    <message>
+        <source>Read the matching files of every sub-folder too.</source>
+        <translation>Leer también los archivos coincidentes de cada subcarpeta.</translation>
+    </message>
+    <message>
+        <source>Which files of a folder to read: a name or a pattern with * and ?, letter case ignored; repeatable. Default *.* (every file).</source>
+        <translation>Qué archivos de una carpeta leer: un nombre o un patrón con * y ?, sin distinguir mayúsculas y minúsculas; repetible. Por omisión *.* (todos los archivos).</translation>
+    </message>
+    <message>
+        <source>Sort the list by user or by mail server.</source>
+        <translation>Ordenar la lista por usuario o por servidor de correo.</translation>
+    </message>
+    <message>
+        <source>Write the list to FILE, lines ended by CR LF, replacing it safely; - for standard output. A FILE the run reads, a read-only file or a device is refused.</source>
+        <translation>Escribir la lista en FILE, con líneas terminadas en CR LF, reemplazándolo de forma segura; - para la salida estándar. Se rechaza un FILE que la ejecución lee, un archivo de solo lectura o un dispositivo.</translation>
+    </message>
+    <message>
+        <source>Read the text inside documents, mail and archives (PDF, Office and Office 97-2003, OpenDocument, EPUB, mail, Outlook .pst, .ost, .msg and winmail.dat, RTF, HTML, vCard, iCalendar, picture metadata, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each recognised by its content.</source>
+        <translation>Leer el texto dentro de documentos, correos y archivos comprimidos (PDF, Office y Office 97–2003, OpenDocument, EPUB, correo, Outlook .pst, .ost, .msg y winmail.dat, RTF, HTML, vCard, iCalendar, metadatos de imágenes, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), cada uno reconocido por su contenido.</translation>
+    </message>
+    <message>
+        <source>End the lines on standard output with CR LF.</source>
+        <translation>Terminar las líneas de la salida estándar con CR LF.</translation>
+    </message>
+    <message>
+        <source>Start from the list saved in FILE (one address a line) and write the grown list back to it; standard output lists only the addresses added. A FILE with a line that is no address is refused.</source>
+        <translation>Partir de la lista guardada en FILE (una dirección por línea) y volver a escribir en él la lista ampliada; la salida estándar muestra solo las direcciones añadidas. Se rechaza un FILE con una línea que no sea una dirección.</translation>
+    </message>
+    <message>
+        <source>Print neither the summary nor the files that could not be read.</source>
+        <translation>No imprimir ni el resumen ni los archivos que no se pudieron leer.</translation>
+    </message>
+    <message>
+        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread.</source>
+        <translation>Leer y analizar con N hilos; 1 lee un archivo cada vez. Por omisión: la variable de entorno OZRA_THREADS, o uno por hilo de hardware.</translation>
+    </message>
+    <message>
+        <source>Open the window instead, with the folder FOLDER in its folder box (a file: its folder and its name); as the first argument, FOLDER optional. Nothing remembered is changed.</source>
+        <translation>Abrir en su lugar la ventana, con la carpeta FOLDER en su cuadro de carpeta (un archivo: su carpeta y su nombre); como primer argumento, FOLDER opcional. No se cambia nada de lo recordado.</translation>
+    </message>
+    <message>
+        <source>Show this help and end.</source>
+        <translation>Mostrar esta ayuda y terminar.</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version and end.</source>
+        <translation>Mostrar la versión del programa y terminar.</translation>
+    </message>
+    <message>
+        <source>A file or a folder to read; - for standard input.</source>
+        <translation>Un archivo o una carpeta que leer; - para la entrada estándar.</translation>
+    </message>
+    <message>
+        <source>--window comes first, with at most one FOLDER after it</source>
+        <translation>--window va primero, seguido como máximo de un FOLDER</translation>
+    </message>
+    <message>
+        <source>--threads takes a number from 1 to 1024, not &apos;%1&apos;</source>
+        <translation>--threads admite un número del 1 al 1024, no &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--sort takes user or server, not &apos;%1&apos;</source>
+        <translation>--sort admite user o server, no &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--output needs a file name</source>
+        <translation>--output necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--append-to needs a file name</source>
+        <translation>--append-to necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--output and --append-to cannot be used together</source>
+        <translation>--output y --append-to no se pueden usar juntos</translation>
+    </message>
+    <message>
+        <source>no PATH given (try --help)</source>
+        <translation>no se indicó ningún PATH (pruebe --help)</translation>
+    </message>
+    <message>
+        <source>standard input (-) can be read only once</source>
+        <translation>la entrada estándar (-) solo se puede leer una vez</translation>
+    </message>
+    <message>
+        <source>the run reads this file, and the list would take its place</source>
+        <translation>la ejecución lee este archivo, y la lista ocuparía su lugar</translation>
+    </message>
+    <message>
+        <source>standard output: %1</source>
+        <translation>salida estándar: %1</translation>
+    </message>
+    <message>
+        <source>%1 (try --help)</source>
+        <translation>%1 (pruebe --help)</translation>
+    </message>
+</context>
+<context>
     <name>drop_meaning</name>
     <message>
         <source>Extract From File(s) reads no hidden file, and %1 is one.</source>
@@ -182,6 +427,13 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>list_file</name>
+    <message>
+        <source>line %1 is no address, so this is no list of addresses; it was left as it is</source>
+        <translation>la línea %L1 no es una dirección, así que esto no es una lista de direcciones; se dejó como estaba</translation>
     </message>
 </context>
 <context>
@@ -425,6 +677,60 @@ por ahí para descubrirlas.</translation>
         <source>%1 doesn&apos;t exist.</source>
         <translation>%1 no existe.</translation>
     </message>
+    <message>
+        <source>Address Rules...</source>
+        <translation>Reglas de direcciones...</translation>
+    </message>
+</context>
+<context>
+    <name>no_display</name>
+    <message>
+        <source>no display to open the window on; start it on a desktop for the window, or give it PATHs to harvest on the command line (see %1 --help)</source>
+        <translation>no hay pantalla en la que abrir la ventana; inícielo en un escritorio para la ventana, o dele PATHs que recorrer en la línea de órdenes (véase %1 --help)</translation>
+    </message>
+</context>
+<context>
+    <name>rule_options</name>
+    <message>
+        <source>Keep &quot;+&quot;, an apostrophe and &quot;=&quot; inside the user part (mkt+promo@company.com).</source>
+        <translation>Conservar &quot;+&quot;, un apóstrofo y &quot;=&quot; en la parte de usuario (mkt+promo@company.com).</translation>
+    </message>
+    <message>
+        <source>Take letters beyond ASCII on either side of &quot;@&quot; (UTF-8); domains are compared in their ASCII form.</source>
+        <translation>Aceptar letras más allá de ASCII a ambos lados de &quot;@&quot; (UTF-8); los dominios se comparan en su forma ASCII.</translation>
+    </message>
+    <message>
+        <source>List only addresses whose domain ends in a public suffix (or is an address literal such as [192.0.2.1]).</source>
+        <translation>Listar solo las direcciones cuyo dominio termina en un sufijo público (o es una dirección literal como [192.0.2.1]).</translation>
+    </message>
+    <message>
+        <source>No dot or hyphen ends an address, and what &quot;mailto%3A&quot; leaves before one is cut.</source>
+        <translation>Ningún punto ni guion termina una dirección, y se corta lo que &quot;mailto%3A&quot; deja delante de una.</translation>
+    </message>
+    <message>
+        <source>Compare the user part without letter case too (with any rule on, the domain always is); the first spelling is listed.</source>
+        <translation>Comparar también la parte de usuario sin distinguir mayúsculas y minúsculas (con cualquier regla activa, el dominio siempre se compara así); se lista la primera grafía.</translation>
+    </message>
+    <message>
+        <source>Find written-out addresses: [at], (at), &quot; at &quot; with dot forms, &amp;#64;, %40.</source>
+        <translation>Encontrar direcciones escritas con palabras: [at], (at), &quot; at &quot; con formas de punto, &amp;#64;, %40.</translation>
+    </message>
+    <message>
+        <source>Every rule above but --ignore-case.</source>
+        <translation>Todas las reglas anteriores salvo --ignore-case.</translation>
+    </message>
+    <message>
+        <source>Never list an address (a pattern with &quot;@&quot;) or a domain (one without) that matches PATTERN, with * and ?, letter case ignored; repeatable.</source>
+        <translation>No listar nunca una dirección (un patrón con &quot;@&quot;) ni un dominio (uno sin ella) que coincida con PATTERN, con * y ?, sin distinguir mayúsculas y minúsculas; repetible.</translation>
+    </message>
+    <message>
+        <source>Read exclusion patterns from FILE, one a line; blank lines and lines starting with # are skipped; repeatable.</source>
+        <translation>Leer patrones de exclusión de FILE, uno por línea; se omiten las líneas vacías y las que empiezan por #; repetible.</translation>
+    </message>
+    <message>
+        <source>--exclude-from needs a file name</source>
+        <translation>--exclude-from necesita un nombre de archivo</translation>
+    </message>
 </context>
 <context>
     <name>run_progress_view</name>
@@ -469,6 +775,29 @@ por ahí para descubrirlas.</translation>
     <message>
         <source>Total: %1</source>
         <translation>Total: %L1</translation>
+    </message>
+    <message>
+        <source>%1 left out by the address rules.</source>
+        <translation>%L1 omitidas por las reglas de direcciones.</translation>
+    </message>
+</context>
+<context>
+    <name>window_start</name>
+    <message>
+        <source>cannot open the window: %1</source>
+        <translation>no se puede abrir la ventana: %1</translation>
+    </message>
+    <message>
+        <source>the program&apos;s own path is unknown</source>
+        <translation>se desconoce la ruta del propio programa</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 no existe</translation>
+    </message>
+    <message>
+        <source>the window module has no %1</source>
+        <translation>el módulo de ventana no tiene %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,251 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>address_rules_form</name>
+    <message>
+        <source>&amp;Modern user parts (keep + &apos; = as in mkt+promo@company.com)</source>
+        <translation>Parties utilisateur &amp;modernes (garder + &apos; = comme dans mkt+promo@company.com)</translation>
+    </message>
+    <message>
+        <source>Modern user parts</source>
+        <translation>Parties utilisateur modernes</translation>
+    </message>
+    <message>
+        <source>&amp;International addresses (letters beyond ASCII)</source>
+        <translation>Adresses &amp;internationales (lettres au-delà de l&apos;ASCII)</translation>
+    </message>
+    <message>
+        <source>International addresses</source>
+        <translation>Adresses internationales</translation>
+    </message>
+    <message>
+        <source>&amp;Real domains only (a public suffix, no a@b or logo@2x.png)</source>
+        <translation>Domaines &amp;réels seulement (un suffixe public, ni a@b ni logo@2x.png)</translation>
+    </message>
+    <message>
+        <source>Real domains only</source>
+        <translation>Domaines réels seulement</translation>
+    </message>
+    <message>
+        <source>&amp;Trim dots and hyphens that end an address</source>
+        <translation>Retirer les points et &amp;tirets en fin d&apos;adresse</translation>
+    </message>
+    <message>
+        <source>Trim</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Ignore letter &amp;case in the user part too</source>
+        <translation>Ignorer la &amp;casse dans la partie utilisateur aussi</translation>
+    </message>
+    <message>
+        <source>Ignore letter case</source>
+        <translation>Ignorer la casse</translation>
+    </message>
+    <message>
+        <source>&amp;Written-out forms ([at], (at), &quot; at &quot; ... dot, &amp;&amp;#64;)</source>
+        <translation>Formes écrites en toutes &amp;lettres ([at], (at), &quot; at &quot; ... dot, &amp;&amp;#64;)</translation>
+    </message>
+    <message>
+        <source>Written-out forms</source>
+        <translation>Formes écrites en toutes lettres</translation>
+    </message>
+    <message>
+        <source>Address Rules</source>
+        <translation>Règles d&apos;adresse</translation>
+    </message>
+    <message>
+        <source>&amp;Exclusions, one pattern a line (noreply@*, *@example.com):</source>
+        <translation>&amp;Exclusions, un motif par ligne (noreply@*, *@example.com)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Apply to the List Now</source>
+        <translation>&amp;Appliquer à la liste maintenant</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>A&amp;nnuler</translation>
+    </message>
+    <message>
+        <source>Exclusions</source>
+        <translation>Exclusions</translation>
+    </message>
+    <message>
+        <source>Apply to the List Now</source>
+        <translation>Appliquer à la liste maintenant</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>command_line</name>
+    <message numerus="yes">
+        <source>%n files read. Reading %1</source>
+        <translation>
+            <numerusform>%Ln fichier lu. Lecture de %1</numerusform>
+            <numerusform>%Ln fichiers lus. Lecture de %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>impossible de lire %1</translation>
+    </message>
+    <message>
+        <source>addresses were found</source>
+        <translation>des adresses ont été trouvées</translation>
+    </message>
+    <message>
+        <source>no address was found</source>
+        <translation>aucune adresse n&apos;a été trouvée</translation>
+    </message>
+    <message>
+        <source>an error: a bad option, a PATH that is not there or cannot be read,
+a list that cannot be read or written, an output refused</source>
+        <translation>une erreur&#xa0;: une option invalide, un PATH absent ou illisible, une liste
+qui ne peut être lue ou écrite, une sortie refusée</translation>
+    </message>
+    <message>
+        <source>SIGINT (Ctrl+C) ended the run; what it had found was printed</source>
+        <translation>SIGINT (Ctrl+C) a mis fin à l&apos;exécution&#xa0;; ce qu&apos;elle avait trouvé a été
+affiché</translation>
+    </message>
+    <message>
+        <source>standard output was closed before the list was written (as by SIGPIPE)</source>
+        <translation>la sortie standard a été fermée avant que la liste soit écrite (comme
+par SIGPIPE)</translation>
+    </message>
+    <message>
+        <source>SIGTERM ended the run; what it had found was printed</source>
+        <translation>SIGTERM a mis fin à l&apos;exécution&#xa0;; ce qu&apos;elle avait trouvé a été affiché</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Code de sortie&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Examples:</source>
+        <translation>Exemples&#xa0;:</translation>
+    </message>
+    <message>
+        <source>See man %1</source>
+        <translation>Voir man %1</translation>
+    </message>
+    <message>
+        <source>Collects the e-mail addresses in the files and folders named, keeps each once and prints the list.
+Each PATH is a file or a folder; - reads standard input. Without arguments the window opens.</source>
+        <translation>Recueille les adresses e-mail des fichiers et dossiers nommés, garde chacune une fois et affiche la
+liste.
+Chaque PATH est un fichier ou un dossier&#xa0;; - lit l&apos;entrée standard. Sans argument, la fenêtre
+s&apos;ouvre.</translation>
+    </message>
+    <message>
+        <source>Read the matching files of every sub-folder too.</source>
+        <translation>Lire aussi les fichiers correspondants de chaque sous-dossier.</translation>
+    </message>
+    <message>
+        <source>Which files of a folder to read: a name or a pattern with * and ?, letter case ignored; repeatable. Default *.* (every file).</source>
+        <translation>Quels fichiers d&apos;un dossier lire&#xa0;: un nom ou un motif avec * et ?, sans tenir compte de la casse&#xa0;; répétable. Par défaut *.* (tous les fichiers).</translation>
+    </message>
+    <message>
+        <source>Sort the list by user or by mail server.</source>
+        <translation>Trier la liste par utilisateur ou par serveur de messagerie.</translation>
+    </message>
+    <message>
+        <source>Write the list to FILE, lines ended by CR LF, replacing it safely; - for standard output. A FILE the run reads, a read-only file or a device is refused.</source>
+        <translation>Écrire la liste dans FILE, lignes terminées par CR LF, en le remplaçant sans risque&#xa0;; - pour la sortie standard. Un FILE que l&apos;exécution lit, un fichier en lecture seule ou un périphérique est refusé.</translation>
+    </message>
+    <message>
+        <source>Read the text inside documents, mail and archives (PDF, Office and Office 97-2003, OpenDocument, EPUB, mail, Outlook .pst, .ost, .msg and winmail.dat, RTF, HTML, vCard, iCalendar, picture metadata, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), each recognised by its content.</source>
+        <translation>Lire le texte des documents, courriels et archives (PDF, Office et Office 97–2003, OpenDocument, EPUB, courriel, Outlook .pst, .ost, .msg et winmail.dat, RTF, HTML, vCard, iCalendar, métadonnées des images, zip, tar, 7z, gz, bz2, xz, zst, UTF-16), chacun reconnu à son contenu.</translation>
+    </message>
+    <message>
+        <source>End the lines on standard output with CR LF.</source>
+        <translation>Terminer les lignes de la sortie standard par CR LF.</translation>
+    </message>
+    <message>
+        <source>Start from the list saved in FILE (one address a line) and write the grown list back to it; standard output lists only the addresses added. A FILE with a line that is no address is refused.</source>
+        <translation>Partir de la liste enregistrée dans FILE (une adresse par ligne) et y réécrire la liste agrandie&#xa0;; la sortie standard n&apos;affiche que les adresses ajoutées. Un FILE dont une ligne n&apos;est pas une adresse est refusé.</translation>
+    </message>
+    <message>
+        <source>Print neither the summary nor the files that could not be read.</source>
+        <translation>N&apos;afficher ni le résumé ni les fichiers qui n&apos;ont pu être lus.</translation>
+    </message>
+    <message>
+        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread.</source>
+        <translation>Lire et analyser avec N threads&#xa0;; 1 lit un fichier à la fois. Par défaut&#xa0;: la variable d&apos;environnement OZRA_THREADS, sinon un par thread matériel.</translation>
+    </message>
+    <message>
+        <source>Open the window instead, with the folder FOLDER in its folder box (a file: its folder and its name); as the first argument, FOLDER optional. Nothing remembered is changed.</source>
+        <translation>Ouvrir plutôt la fenêtre, avec le dossier FOLDER dans sa zone de dossier (un fichier&#xa0;: son dossier et son nom)&#xa0;; en premier argument, FOLDER facultatif. Rien de mémorisé n&apos;est modifié.</translation>
+    </message>
+    <message>
+        <source>Show this help and end.</source>
+        <translation>Afficher cette aide et terminer.</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version and end.</source>
+        <translation>Afficher la version du programme et terminer.</translation>
+    </message>
+    <message>
+        <source>A file or a folder to read; - for standard input.</source>
+        <translation>Un fichier ou un dossier à lire&#xa0;; - pour l&apos;entrée standard.</translation>
+    </message>
+    <message>
+        <source>--window comes first, with at most one FOLDER after it</source>
+        <translation>--window vient en premier, suivi d&apos;au plus un FOLDER</translation>
+    </message>
+    <message>
+        <source>--threads takes a number from 1 to 1024, not &apos;%1&apos;</source>
+        <translation>--threads prend un nombre de 1 à 1024, pas &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--sort takes user or server, not &apos;%1&apos;</source>
+        <translation>--sort prend user ou server, pas &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--output needs a file name</source>
+        <translation>--output demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--append-to needs a file name</source>
+        <translation>--append-to demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--output and --append-to cannot be used together</source>
+        <translation>--output et --append-to ne peuvent pas être utilisés ensemble</translation>
+    </message>
+    <message>
+        <source>no PATH given (try --help)</source>
+        <translation>aucun PATH donné (essayez --help)</translation>
+    </message>
+    <message>
+        <source>standard input (-) can be read only once</source>
+        <translation>l&apos;entrée standard (-) ne peut être lue qu&apos;une fois</translation>
+    </message>
+    <message>
+        <source>the run reads this file, and the list would take its place</source>
+        <translation>l&apos;exécution lit ce fichier, et la liste prendrait sa place</translation>
+    </message>
+    <message>
+        <source>standard output: %1</source>
+        <translation>sortie standard&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1 (try --help)</source>
+        <translation>%1 (essayez --help)</translation>
+    </message>
+</context>
+<context>
     <name>drop_meaning</name>
     <message>
         <source>Extract From File(s) reads no hidden file, and %1 is one.</source>
@@ -182,6 +427,13 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>list_file</name>
+    <message>
+        <source>line %1 is no address, so this is no list of addresses; it was left as it is</source>
+        <translation>la ligne %L1 n&apos;est pas une adresse, ce n&apos;est donc pas une liste d&apos;adresses&#xa0;; elle a été laissée telle quelle</translation>
     </message>
 </context>
 <context>
@@ -425,6 +677,60 @@ astucieuses&#xa0;; il suffit de cliquer un peu partout pour les découvrir.</tra
         <source>%1 doesn&apos;t exist.</source>
         <translation>%1 n&apos;existe pas.</translation>
     </message>
+    <message>
+        <source>Address Rules...</source>
+        <translation>Règles d&apos;adresse...</translation>
+    </message>
+</context>
+<context>
+    <name>no_display</name>
+    <message>
+        <source>no display to open the window on; start it on a desktop for the window, or give it PATHs to harvest on the command line (see %1 --help)</source>
+        <translation>aucun écran où ouvrir la fenêtre&#xa0;; lancez-le sur un bureau pour la fenêtre, ou donnez-lui des PATH à explorer en ligne de commande (voir %1 --help)</translation>
+    </message>
+</context>
+<context>
+    <name>rule_options</name>
+    <message>
+        <source>Keep &quot;+&quot;, an apostrophe and &quot;=&quot; inside the user part (mkt+promo@company.com).</source>
+        <translation>Garder &quot;+&quot;, une apostrophe et &quot;=&quot; dans la partie utilisateur (mkt+promo@company.com).</translation>
+    </message>
+    <message>
+        <source>Take letters beyond ASCII on either side of &quot;@&quot; (UTF-8); domains are compared in their ASCII form.</source>
+        <translation>Accepter les lettres au-delà de l&apos;ASCII de part et d&apos;autre de &quot;@&quot; (UTF-8)&#xa0;; les domaines sont comparés sous leur forme ASCII.</translation>
+    </message>
+    <message>
+        <source>List only addresses whose domain ends in a public suffix (or is an address literal such as [192.0.2.1]).</source>
+        <translation>Ne lister que les adresses dont le domaine se termine par un suffixe public (ou est une adresse littérale comme [192.0.2.1]).</translation>
+    </message>
+    <message>
+        <source>No dot or hyphen ends an address, and what &quot;mailto%3A&quot; leaves before one is cut.</source>
+        <translation>Aucun point ni tiret ne termine une adresse, et ce que &quot;mailto%3A&quot; laisse devant est retiré.</translation>
+    </message>
+    <message>
+        <source>Compare the user part without letter case too (with any rule on, the domain always is); the first spelling is listed.</source>
+        <translation>Comparer aussi la partie utilisateur sans tenir compte de la casse (avec une règle active, le domaine l&apos;est toujours)&#xa0;; la première graphie est listée.</translation>
+    </message>
+    <message>
+        <source>Find written-out addresses: [at], (at), &quot; at &quot; with dot forms, &amp;#64;, %40.</source>
+        <translation>Trouver les adresses écrites en toutes lettres&#xa0;: [at], (at), &quot; at &quot; avec les formes de point, &amp;#64;, %40.</translation>
+    </message>
+    <message>
+        <source>Every rule above but --ignore-case.</source>
+        <translation>Toutes les règles ci-dessus sauf --ignore-case.</translation>
+    </message>
+    <message>
+        <source>Never list an address (a pattern with &quot;@&quot;) or a domain (one without) that matches PATTERN, with * and ?, letter case ignored; repeatable.</source>
+        <translation>Ne jamais lister une adresse (un motif avec &quot;@&quot;) ou un domaine (un motif sans) qui correspond à PATTERN, avec * et ?, sans tenir compte de la casse&#xa0;; répétable.</translation>
+    </message>
+    <message>
+        <source>Read exclusion patterns from FILE, one a line; blank lines and lines starting with # are skipped; repeatable.</source>
+        <translation>Lire des motifs d&apos;exclusion dans FILE, un par ligne&#xa0;; les lignes vides et celles qui commencent par # sont ignorées&#xa0;; répétable.</translation>
+    </message>
+    <message>
+        <source>--exclude-from needs a file name</source>
+        <translation>--exclude-from demande un nom de fichier</translation>
+    </message>
 </context>
 <context>
     <name>run_progress_view</name>
@@ -469,6 +775,29 @@ astucieuses&#xa0;; il suffit de cliquer un peu partout pour les découvrir.</tra
     <message>
         <source>Total: %1</source>
         <translation>Total&#xa0;: %L1</translation>
+    </message>
+    <message>
+        <source>%1 left out by the address rules.</source>
+        <translation>%L1 écartées par les règles d&apos;adresse.</translation>
+    </message>
+</context>
+<context>
+    <name>window_start</name>
+    <message>
+        <source>cannot open the window: %1</source>
+        <translation>impossible d&apos;ouvrir la fenêtre&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the program&apos;s own path is unknown</source>
+        <translation>le chemin du programme lui-même est inconnu</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 est absent</translation>
+    </message>
+    <message>
+        <source>the window module has no %1</source>
+        <translation>le module de fenêtre n&apos;a pas de %1</translation>
     </message>
 </context>
 </TS>

@@ -95,6 +95,25 @@ int accelerators(const QString& text) {
     return n;
 }
 
+// What the command line's texts name that no translation may change: options (--sort), the
+// placeholders of the help (FILE, PATTERN, N) and other upper-case names (OZRA_THREADS, SIGINT).
+std::set<QString> command_line_names(const QString& text) {
+    static const QRegularExpression k_name(
+        QStringLiteral("--[a-z][a-z-]*|(?<![A-Za-z])[A-Z]{2,}[A-Z0-9_]*|(?<![A-Za-z'])N(?![A-Za-z'])"));
+    std::set<QString> found;
+    for (const QRegularExpressionMatch& m : k_name.globalMatch(text)) {
+        found.insert(m.captured(0));
+    }
+    return found;
+}
+
+bool command_line_context(const QString& context) {
+    static const QStringList k_contexts{QStringLiteral("command_line"), QStringLiteral("rule_options"),
+                                        QStringLiteral("list_file"), QStringLiteral("no_display"),
+                                        QStringLiteral("window_start")};
+    return k_contexts.contains(context);
+}
+
 QString ts_path(const QString& language) {
     return QStringLiteral(OZRA_TS_DIR "/ozra_email_extractor_%1.ts").arg(language);
 }
@@ -116,6 +135,8 @@ private slots:
     void qt_own_buttons();
     void status_texts_data();
     void status_texts();
+    void left_out_texts_data();
+    void left_out_texts();
 };
 
 void test_translations::every_message_translated_data() {
@@ -125,7 +146,8 @@ void test_translations::every_message_translated_data() {
     QTest::newRow("Spanish") << QStringLiteral("es");
 }
 
-// Finished, not empty, with the source's placeholders and as many accelerators in every form.
+// Finished, not empty, with the source's placeholders and as many accelerators in every form;
+// in the command line's texts, the same option names and upper-case names.
 void test_translations::every_message_translated() {
     QFETCH(QString, language);
     const std::vector<ts_message> messages = read_ts(ts_path(language));
@@ -139,6 +161,8 @@ void test_translations::every_message_translated() {
             QVERIFY2(!form.trimmed().isEmpty(), qPrintable(where));
             QVERIFY2(placeholders(form) == placeholders(m.source), qPrintable(form + QStringLiteral(" - ") + where));
             QVERIFY2(accelerators(form) == accelerators(m.source), qPrintable(form + QStringLiteral(" - ") + where));
+            QVERIFY2(!command_line_context(m.context) || command_line_names(form) == command_line_names(m.source),
+                     qPrintable(form + QStringLiteral(" - ") + where));
         }
     }
 }
@@ -238,6 +262,35 @@ void test_translations::status_texts() {
     QVERIFY(install_translations(app, QLocale(QStringLiteral("de_DE"))));
     QCOMPARE(status_summary_text(found, added, total), german);
     QCOMPARE(total_status_text(total), QStringLiteral("Gesamt: ") + QLocale(QStringLiteral("de_DE")).toString(total));
+}
+
+void test_translations::left_out_texts_data() {
+    QTest::addColumn<int>("left_out");
+    QTest::addColumn<QString>("german_summary");
+    QTest::addColumn<QString>("german_after_cleaning");
+    QTest::newRow("none left out: the summary alone")
+        << 0 << QStringLiteral("Gefundene E-Mail-Adressen: 3, hinzugefügt: 2, doppelt: 1.        Gesamt: 2")
+        << QStringLiteral("0 von den Adressregeln ausgelassen.        Gesamt: 2");
+    QTest::newRow("thousands grouped")
+        << 1500
+        << QStringLiteral("Gefundene E-Mail-Adressen: 3, hinzugefügt: 2, doppelt: 1.        Gesamt: 2        "
+                          "1.500 von den Adressregeln ausgelassen.")
+        << QStringLiteral("1.500 von den Adressregeln ausgelassen.        Gesamt: 2");
+}
+
+// What the address rules left out: in English exactly core's texts, in German grouped.
+void test_translations::left_out_texts() {
+    QFETCH(int, left_out);
+    QFETCH(QString, german_summary);
+    QFETCH(QString, german_after_cleaning);
+    const auto n = static_cast<std::uint64_t>(left_out);
+    QCoreApplication& app = *QCoreApplication::instance();
+    QVERIFY(!install_translations(app, QLocale::c()));
+    QCOMPARE(status_summary_text(3, 2, 2, n), QString::fromStdString(status_summary(3, 2, 2, n)));
+    QCOMPARE(left_out_status_text(n, 2), QString::fromStdString(left_out_text(n) + "        " + total_text(2)));
+    QVERIFY(install_translations(app, QLocale(QStringLiteral("de_DE"))));
+    QCOMPARE(status_summary_text(3, 2, 2, n), german_summary);
+    QCOMPARE(left_out_status_text(n, 2), german_after_cleaning);
 }
 
 QTEST_GUILESS_MAIN(test_translations)

@@ -1,5 +1,7 @@
 #include "services/translations.h"
+#include "tests/support/fake_settings_store.h"
 #include "tests/support/main_form_fixture.h"
+#include "ui/address_rules_form/address_rules_form.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -27,6 +29,8 @@ private slots:
 
     void captions_data();
     void captions();
+    void address_rules_captions_data();
+    void address_rules_captions();
     void status_summary_data();
     void status_summary();
 };
@@ -51,6 +55,7 @@ void test_translated_window::captions_data() {
         {"ms", "text", "Status Bar", "Statusleiste"},
         {"bar_sort2", "toolTip", "Sort Email list by mail server name", "E-Mail-Liste nach Mailserver sortieren"},
         {"te", "accessibleName", "Email address list", "E-Mail-Adressliste"},
+        {"mrules", "text", "Address Rules...", "Adressregeln..."},
     };
     for (const auto& row : k_rows) {
         QTest::addRow("%s %s in C", row.name, row.property)
@@ -73,6 +78,54 @@ void test_translated_window::captions() {
     QCOMPARE(caption(f, name, property.constData()), expected);
     // The program's name is the same in every language.
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Ozra Email Address Extractor"));
+}
+
+void test_translated_window::address_rules_captions_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("expected");
+    const struct {
+        const char* name;
+        const char* property;
+        const char* english;
+        const char* german;
+    } k_rows[] = {
+        {"address_rules_form", "windowTitle", "Address Rules", "Adressregeln"},
+        {"chk_plus", "text", "&Modern user parts (keep + ' = as in mkt+promo@company.com)",
+         "&Moderne Benutzerteile (+ ' = behalten, wie in mkt+promo@company.com)"},
+        {"chk_trim", "accessibleName", "Trim", "Abschneiden"},
+        {"chk_written_out", "text", "&Written-out forms ([at], (at), \" at \" ... dot, &&#64;)",
+         "Ausgeschriebene &Formen ([at], (at), \" at \" ... dot, &&#64;)"},
+        {"caption", "text", "&Exclusions, one pattern a line (noreply@*, *@example.com):",
+         "A&usschlüsse, ein Muster pro Zeile (noreply@*, *@example.com):"},
+        {"tex", "accessibleName", "Exclusions", "Ausschlüsse"},
+        {"capply", "text", "&Apply to the List Now", "Jetzt auf die &Liste anwenden"},
+        {"cbc", "text", "&Cancel", "&Abbrechen"},
+        {"cbc", "accessibleName", "Cancel", "Abbrechen"},
+    };
+    for (const auto& row : k_rows) {
+        QTest::addRow("%s %s in C", row.name, row.property)
+            << QStringLiteral("C") << QString::fromLatin1(row.name) << QByteArray(row.property)
+            << QString::fromUtf8(row.english);
+        QTest::addRow("%s %s in German", row.name, row.property)
+            << QStringLiteral("de_DE") << QString::fromLatin1(row.name) << QByteArray(row.property)
+            << QString::fromUtf8(row.german);
+    }
+}
+
+// The dialog as the Edit menu opens it, built after the translation is in place.
+void test_translated_window::address_rules_captions() {
+    QFETCH(QString, locale);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, property);
+    QFETCH(QString, expected);
+    QCOMPARE(install_translations(*QCoreApplication::instance(), QLocale(locale)), locale != QLatin1String("C"));
+    fake_settings_store settings;
+    address_rules_form dialog(settings, {});
+    QWidget* control = name == dialog.objectName() ? &dialog : dialog.findChild<QWidget*>(name);
+    QVERIFY2(control != nullptr, qPrintable(name));
+    QCOMPARE(control->property(property.constData()).toString(), expected);
 }
 
 void test_translated_window::status_summary_data() {

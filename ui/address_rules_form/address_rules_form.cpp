@@ -18,17 +18,26 @@ struct rule_check {
     const char* accessible;
 };
 
+// Captions and accessible names are translated where they are shown (tr()).
 constexpr std::array<rule_check, 6> k_checks{{
-    {&address_rules::modern_local_parts, "chk_plus", "&Modern user parts (keep + ' = as in mkt+promo@company.com)",
-     "Modern user parts"},
-    {&address_rules::international, "chk_international", "&International addresses (letters beyond ASCII)",
-     "International addresses"},
-    {&address_rules::real_domains, "chk_real_domains", "&Real domains only (a public suffix, no a@b or logo@2x.png)",
-     "Real domains only"},
-    {&address_rules::trim, "chk_trim", "&Trim dots and hyphens that end an address", "Trim"},
-    {&address_rules::ignore_case, "chk_ignore_case", "Ignore letter &case in the user part too", "Ignore letter case"},
-    {&address_rules::written_out, "chk_written_out", "&Written-out forms ([at], (at), \" at \" ... dot, &&#64;)",
-     "Written-out forms"},
+    {&address_rules::modern_local_parts, "chk_plus",
+     QT_TRANSLATE_NOOP("address_rules_form", "&Modern user parts (keep + ' = as in mkt+promo@company.com)"),
+     QT_TRANSLATE_NOOP("address_rules_form", "Modern user parts")},
+    {&address_rules::international, "chk_international",
+     QT_TRANSLATE_NOOP("address_rules_form", "&International addresses (letters beyond ASCII)"),
+     QT_TRANSLATE_NOOP("address_rules_form", "International addresses")},
+    {&address_rules::real_domains, "chk_real_domains",
+     QT_TRANSLATE_NOOP("address_rules_form", "&Real domains only (a public suffix, no a@b or logo@2x.png)"),
+     QT_TRANSLATE_NOOP("address_rules_form", "Real domains only")},
+    {&address_rules::trim, "chk_trim",
+     QT_TRANSLATE_NOOP("address_rules_form", "&Trim dots and hyphens that end an address"),
+     QT_TRANSLATE_NOOP("address_rules_form", "Trim")},
+    {&address_rules::ignore_case, "chk_ignore_case",
+     QT_TRANSLATE_NOOP("address_rules_form", "Ignore letter &case in the user part too"),
+     QT_TRANSLATE_NOOP("address_rules_form", "Ignore letter case")},
+    {&address_rules::written_out, "chk_written_out",
+     QT_TRANSLATE_NOOP("address_rules_form", "&Written-out forms ([at], (at), \" at \" ... dot, &&#64;)"),
+     QT_TRANSLATE_NOOP("address_rules_form", "Written-out forms")},
 }};
 
 } // namespace
@@ -45,18 +54,18 @@ address_rules_form::address_rules_form(settings_store& settings, apply_now_fn ap
 address_rules_form::~address_rules_form() = default;
 
 void address_rules_form::create_controls() {
-    setWindowTitle(QStringLiteral("Address Rules"));
+    setWindowTitle(tr("Address Rules"));
     for (std::size_t i = 0; i < m_checks.size(); ++i) {
-        m_checks[i] = new QCheckBox(QString::fromUtf8(k_checks[i].caption), this);
+        m_checks[i] = new QCheckBox(tr(k_checks[i].caption), this);
     }
-    m_caption = new QLabel(QStringLiteral("&Exclusions, one pattern a line (noreply@*, *@example.com):"), this);
+    m_caption = new QLabel(tr("&Exclusions, one pattern a line (noreply@*, *@example.com):"), this);
     m_tex = new QPlainTextEdit(this);
     m_tex->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_tex->setTabChangesFocus(true);
     m_caption->setBuddy(m_tex);
-    m_capply = new QPushButton(QStringLiteral("&Apply to the List Now"), this);
-    m_cbo = new QPushButton(QStringLiteral("&OK"), this);
-    m_cbc = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_capply = new QPushButton(tr("&Apply to the List Now"), this);
+    m_cbo = new QPushButton(tr("&OK"), this);
+    m_cbc = new QPushButton(tr("&Cancel"), this);
     for (QPushButton* button : {m_capply, m_cbo, m_cbc}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -67,17 +76,17 @@ void address_rules_form::set_names() {
     setObjectName(QStringLiteral("address_rules_form"));
     for (std::size_t i = 0; i < m_checks.size(); ++i) {
         m_checks[i]->setObjectName(QLatin1String(k_checks[i].name));
-        m_checks[i]->setAccessibleName(QLatin1String(k_checks[i].accessible));
+        m_checks[i]->setAccessibleName(tr(k_checks[i].accessible));
     }
     m_caption->setObjectName(QStringLiteral("caption"));
     m_tex->setObjectName(QStringLiteral("tex"));
-    m_tex->setAccessibleName(QStringLiteral("Exclusions"));
+    m_tex->setAccessibleName(tr("Exclusions"));
     m_capply->setObjectName(QStringLiteral("capply"));
-    m_capply->setAccessibleName(QStringLiteral("Apply to the List Now"));
+    m_capply->setAccessibleName(tr("Apply to the List Now"));
     m_cbo->setObjectName(QStringLiteral("cbo"));
-    m_cbo->setAccessibleName(QStringLiteral("OK"));
+    m_cbo->setAccessibleName(tr("OK"));
     m_cbc->setObjectName(QStringLiteral("cbc"));
-    m_cbc->setAccessibleName(QStringLiteral("Cancel"));
+    m_cbc->setAccessibleName(tr("Cancel"));
 }
 
 void address_rules_form::wire() {
