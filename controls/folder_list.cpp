@@ -1,7 +1,7 @@
 #include "controls/folder_list.h"
 
-#include "fs/dir_listing.h"
 #include "controls/file_list.h"
+#include "fs/dir_listing.h"
 
 #include <QDir>
 #include <QFile>

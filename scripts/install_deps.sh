@@ -14,7 +14,7 @@ packages=(
     xvfb xauth xdotool xclip x11-utils desktop-file-utils
     dbus at-spi2-core python3-pyatspi
     dpkg-dev lintian appstream man-db
-    zsh fish
+    zsh fish clang-format git
 )
 
 missing=()
