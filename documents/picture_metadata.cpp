@@ -1,10 +1,8 @@
 #include "documents/picture_metadata.h"
 
-#include "documents/bom_text.h"
+#include "documents/metadata_bytes.h"
 #include "documents/tiff_directory.h"
 #include "documents/xmp_packets.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,121 +31,6 @@ constexpr std::size_t k_webp_head = 12;
 
 bool is_webp(std::string_view head) noexcept {
     return head.size() >= k_webp_head && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WEBP";
-}
-
-// The bytes of a source read by count, from start to end.
-class byte_reader {
-public:
-    explicit byte_reader(byte_source& in) noexcept : m_in(in) {}
-
-    // Appends the next n bytes to out; false when the source ends first.
-    bool read(std::size_t n, std::string& out) {
-        while (n > 0) {
-            if (!fill()) {
-                return false;
-            }
-            const std::size_t take = std::min(n, m_chunk.size());
-            out.append(m_chunk.substr(0, take));
-            m_chunk.remove_prefix(take);
-            n -= take;
-        }
-        return true;
-    }
-    bool skip(std::uint64_t n) {
-        while (n > 0) {
-            if (!fill()) {
-                return false;
-            }
-            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, m_chunk.size()));
-            m_chunk.remove_prefix(take);
-            n -= take;
-        }
-        return true;
-    }
-    // Hands bytes out again before the rest of the source.
-    void put_back(std::string_view bytes) {
-        m_back = std::string(bytes) + std::string(m_chunk);
-        m_chunk = m_back;
-    }
-    // The next byte, -1 at the end.
-    int byte() {
-        if (!fill()) {
-            return -1;
-        }
-        const auto b = static_cast<unsigned char>(m_chunk.front());
-        m_chunk.remove_prefix(1);
-        return b;
-    }
-
-private:
-    bool fill() {
-        while (m_chunk.empty()) {
-            const std::optional<std::string_view> chunk = m_in.next();
-            if (!chunk || chunk->empty()) {
-                return false;
-            }
-            m_chunk = *chunk;
-        }
-        return true;
-    }
-
-    byte_source& m_in;
-    std::string m_back;
-    std::string_view m_chunk;
-};
-
-std::uint32_t big_endian(std::string_view s, std::size_t at, int bytes) noexcept {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) {
-        v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    }
-    return v;
-}
-
-std::string latin1_to_utf8(std::string_view s) {
-    std::string out;
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::string utf16_to_utf8(std::string_view s, bool little_endian) {
-    bom_decoder decoder(little_endian ? bom_encoding::utf16_le : bom_encoding::utf16_be);
-    std::string out;
-    decoder.decode(s, out);
-    decoder.finish(out);
-    return out;
-}
-
-// The zlib stream compressed, expanded up to cap bytes (a bomb is cut there).
-std::string inflated(std::string_view compressed, std::uint64_t cap) {
-    std::string out;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
-        return out;
-    }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    z.avail_in = static_cast<uInt>(compressed.size());
-    char buffer[16384];
-    for (;;) {
-        z.next_out = reinterpret_cast<Bytef*>(buffer);
-        z.avail_out = sizeof buffer;
-        const int r = inflate(&z, Z_NO_FLUSH);
-        const std::size_t made = sizeof buffer - z.avail_out;
-        out.append(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(made, cap - out.size())));
-        if (r != Z_OK || out.size() >= cap || made == 0) {
-            break;
-        }
-    }
-    inflateEnd(&z);
-    return out;
 }
 
 class metadata_reader {
