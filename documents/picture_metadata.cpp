@@ -62,9 +62,13 @@ public:
     }
 
 private:
+    // Hands piece on in bounded pieces: a field may expand to max_member_bytes, and the run
+    // answers the window between two pieces.
     bool text(std::string_view piece) {
-        if (m_going && !piece.empty()) {
-            m_going = m_out.text(piece);
+        constexpr std::size_t most = std::size_t{64} << 10;
+        while (m_going && !piece.empty()) {
+            m_going = m_out.text(piece.substr(0, most));
+            piece.remove_prefix(std::min(piece.size(), most));
         }
         return m_going;
     }

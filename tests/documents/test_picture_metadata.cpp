@@ -199,6 +199,9 @@ void test_picture_metadata::reads_metadata_data() {
         << png(png_chunk("zTXt", std::string("Comment\0\0", 9) + zlib(std::string(4 << 20, ' ') + "far@example.com")) +
                png_chunk("tEXt", std::string("Author\0near@example.com", 23)))
         << qulonglong{1 << 20} << strings{"near@example.com"} << strings{"far@"};
+    QTest::newRow("PNG tEXt of 2 MiB, handed on in pieces")
+        << png(png_chunk("tEXt", std::string("Comment\0", 8) + std::string(2 << 20, ' ') + "end@example.com")) << big
+        << strings{"end@example.com"} << strings{};
     QTest::newRow("PNG cut inside a text chunk")
         << png(png_chunk("tEXt", std::string("Author\0ann@example.com", 22))).substr(0, 33 + 8 + 22 - 4) << big
         << strings{"ann@example"} << strings{".com"};
@@ -269,6 +272,11 @@ void test_picture_metadata::reads_metadata() {
     limits.max_member_bytes = max_member_bytes;
     const auto read = [&](byte_source& in, text_sink& out) { return read_picture_metadata(in, out, limits); };
     check_reading(read, picture, addresses, {}, text_lacks);
+    // The run answers the window between two pieces; a long field comes in many.
+    memory_source in(picture);
+    scanning_sink sink;
+    read(in, sink);
+    QVERIFY(sink.largest <= std::size_t{64} << 10);
 }
 
 void test_picture_metadata::recognises_pictures() {
