@@ -6,11 +6,11 @@
 #include "documents/ole_text.h"
 #include "documents/pdf_text.h"
 #include "documents/picture_metadata.h"
-#include "documents/picture_text.h"
 #include "documents/pst_text.h"
 #include "documents/rtf_text.h"
 #include "documents/tnef_text.h"
 #include "documents/vcard_text.h"
+#include "documents/xmp_packets.h"
 #include "fs/file_reader.h"
 
 #include <algorithm>
@@ -213,7 +213,9 @@ document_reader::outcome inside_reader::read(const std::string& path, text_sink&
     latched_sink out(sink, m_stopped);
     const content_kind k = content_kind_of(in.head());
     seekable_source* whole = nullptr;
-    if (k == content_kind::zip || k == content_kind::seven_zip || k == content_kind::archive) {
+    // A TIFF's directories lie anywhere in it, and are reached by seeking.
+    if (k == content_kind::zip || k == content_kind::seven_zip || k == content_kind::archive ||
+        (k == content_kind::picture && picture_of(in.head()) == picture_format::tiff)) {
         if (file.seek(0, SEEK_SET) == 0) {
             whole = &file;
         }
@@ -250,24 +252,29 @@ bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source&
         return read_vcard_text(in, out, m_limits);
     case content_kind::html:
         return read_html_text(in, out, m_limits);
-    case content_kind::picture: {
-        // Of a picture only its metadata is text: the text chunks of a PNG, the EXIF, IPTC
-        // and XMP of a JPEG; the other formats give nothing.
-        const picture_format format = picture_of(head);
-        if (format == picture_format::png || format == picture_format::jpeg) {
-            return read_picture_metadata(in, out, m_limits);
+    case content_kind::picture:
+        // Of a picture only its metadata is text. The formats whose metadata has a place of
+        // its own are read by it; in the others (HEIF and JPEG 2000 boxes, Photoshop
+        // resources...) only XMP packets are looked for in their bytes.
+        if (looks_like_picture_with_metadata(head)) {
+            return read_picture_metadata(in, out, m_limits, whole);
         }
-        return read_picture_text(format, in, out);
-    }
+        return read_xmp_packets(in, out);
     case content_kind::pdf: {
+        // The XMP packets of its metadata streams, mostly stored uncompressed, often name its
+        // author where its pages do not; those inside a compressed stream are not found.
         if (path != nullptr) {
-            return went_on(read_pdf_file(*path, out, m_limits));
+            return went_on(read_pdf_file(*path, out, m_limits)) && read_xmp_packets(in, out);
         }
         // A PDF is read from its cross-reference table at its end, so a member is held
         // whole; max_member_bytes bounds it.
         std::string bytes;
         hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
-        return went_on(read_pdf_text(bytes, out, m_limits));
+        if (!went_on(read_pdf_text(bytes, out, m_limits))) {
+            return false;
+        }
+        memory_source held(bytes);
+        return read_xmp_packets(held, out);
     }
     case content_kind::zip:
     case content_kind::seven_zip:

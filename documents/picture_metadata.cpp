@@ -1,13 +1,11 @@
 #include "documents/picture_metadata.h"
 
-#include "documents/bom_text.h"
-#include "documents/xml_text.h"
-
-#include <zlib.h>
+#include "documents/metadata_bytes.h"
+#include "documents/tiff_directory.h"
+#include "documents/xmp_packets.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,144 +14,61 @@ namespace {
 // A metadata chunk or segment larger than this is passed over: text metadata is far smaller,
 // and only pixels or previews come so large.
 constexpr std::uint32_t k_max_chunk = std::uint32_t{16} << 20;
-// The IFDs of one EXIF block and the entries of one IFD read at most.
-constexpr int k_max_ifds = 32;
-constexpr std::uint16_t k_max_entries = 1000;
+// The fields of a TIFF directory read besides its ASCII ones.
+constexpr std::uint16_t k_xml_packet = 700; // XMP
+constexpr std::uint16_t k_user_comment = 0x9286;
+constexpr std::uint16_t k_xp_first = 0x9C9B; // XPTitle, XPComment, XPAuthor, XPKeywords, XPSubject
+constexpr std::uint16_t k_xp_last = 0x9C9F;
 
 const std::string_view k_png = "\x89PNG\r\n\x1A\n";
 const std::string_view k_jpeg = "\xFF\xD8\xFF";
+const std::string_view k_gif87 = "GIF87a";
+const std::string_view k_gif89 = "GIF89a";
+const std::string_view k_tiff_little("II*\0", 4);
+const std::string_view k_tiff_big("MM\0*", 4);
+// A WebP starts "RIFF", its size in four bytes, "WEBP".
+constexpr std::size_t k_webp_head = 12;
 
-// The bytes of a source read by count, from start to end.
-class byte_reader {
-public:
-    explicit byte_reader(byte_source& in) noexcept : m_in(in) {}
-
-    // Appends the next n bytes to out; false when the source ends first.
-    bool read(std::size_t n, std::string& out) {
-        while (n > 0) {
-            if (!fill()) {
-                return false;
-            }
-            const std::size_t take = std::min(n, m_chunk.size());
-            out.append(m_chunk.substr(0, take));
-            m_chunk.remove_prefix(take);
-            n -= take;
-        }
-        return true;
-    }
-    bool skip(std::uint64_t n) {
-        while (n > 0) {
-            if (!fill()) {
-                return false;
-            }
-            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, m_chunk.size()));
-            m_chunk.remove_prefix(take);
-            n -= take;
-        }
-        return true;
-    }
-    // The next byte, -1 at the end.
-    int byte() {
-        if (!fill()) {
-            return -1;
-        }
-        const auto b = static_cast<unsigned char>(m_chunk.front());
-        m_chunk.remove_prefix(1);
-        return b;
-    }
-
-private:
-    bool fill() {
-        while (m_chunk.empty()) {
-            const std::optional<std::string_view> chunk = m_in.next();
-            if (!chunk || chunk->empty()) {
-                return false;
-            }
-            m_chunk = *chunk;
-        }
-        return true;
-    }
-
-    byte_source& m_in;
-    std::string_view m_chunk;
-};
-
-std::uint32_t big_endian(std::string_view s, std::size_t at, int bytes) noexcept {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) {
-        v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    }
-    return v;
-}
-
-std::string latin1_to_utf8(std::string_view s) {
-    std::string out;
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::string utf16_to_utf8(std::string_view s, bool little_endian) {
-    bom_decoder decoder(little_endian ? bom_encoding::utf16_le : bom_encoding::utf16_be);
-    std::string out;
-    decoder.decode(s, out);
-    decoder.finish(out);
-    return out;
-}
-
-// The zlib stream compressed, expanded up to cap bytes (a bomb is cut there).
-std::string inflated(std::string_view compressed, std::uint64_t cap) {
-    std::string out;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
-        return out;
-    }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    z.avail_in = static_cast<uInt>(compressed.size());
-    char buffer[16384];
-    for (;;) {
-        z.next_out = reinterpret_cast<Bytef*>(buffer);
-        z.avail_out = sizeof buffer;
-        const int r = inflate(&z, Z_NO_FLUSH);
-        const std::size_t made = sizeof buffer - z.avail_out;
-        out.append(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(made, cap - out.size())));
-        if (r != Z_OK || out.size() >= cap || made == 0) {
-            break;
-        }
-    }
-    inflateEnd(&z);
-    return out;
+bool is_webp(std::string_view head) noexcept {
+    return head.size() >= k_webp_head && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WEBP";
 }
 
 class metadata_reader {
 public:
-    metadata_reader(byte_source& in, text_sink& out, const reading_limits& limits)
-        : m_in(in), m_out(out), m_limits(limits) {}
+    metadata_reader(byte_source& in, seekable_source* whole, text_sink& out, const reading_limits& limits)
+        : m_in(in), m_whole(whole), m_out(out), m_limits(limits) {}
 
     bool run() {
         std::string head;
-        if (!m_in.read(3, head)) {
-            return true;
-        }
-        if (head == k_jpeg.substr(0, 3)) {
+        m_in.read(k_webp_head, head);
+        m_in.put_back(head);
+        // Each format's reader begins past its signature, except TIFF's, which is read by offset.
+        if (head.starts_with(k_jpeg)) {
+            m_in.skip(k_jpeg.size());
             jpeg();
-        } else if (m_in.read(5, head) && head == k_png) {
+        } else if (head.starts_with(k_png)) {
+            m_in.skip(k_png.size());
             png();
+        } else if (head.starts_with(k_gif87) || head.starts_with(k_gif89)) {
+            m_in.skip(k_gif89.size());
+            gif();
+        } else if (is_webp(head)) {
+            m_in.skip(k_webp_head);
+            webp();
+        } else if (head.starts_with(k_tiff_little) || head.starts_with(k_tiff_big)) {
+            tiff();
         }
         return m_going && text("\n");
     }
 
 private:
+    // Hands piece on in bounded pieces: a field may expand to max_member_bytes, and the run
+    // answers the window between two pieces.
     bool text(std::string_view piece) {
-        if (m_going && !piece.empty()) {
-            m_going = m_out.text(piece);
+        constexpr std::size_t most = std::size_t{64} << 10;
+        while (m_going && !piece.empty()) {
+            m_going = m_out.text(piece.substr(0, most));
+            piece.remove_prefix(std::min(piece.size(), most));
         }
         return m_going;
     }
@@ -164,10 +79,7 @@ private:
         text(clean);
         text("\n");
     }
-    void xmp(std::string_view packet) {
-        memory_source xml(packet);
-        m_going = m_going && read_xml_text(xml, m_out);
-    }
+    void xmp(std::string_view packet) { m_going = m_going && read_xmp_packet(packet, m_out); }
     std::uint64_t expand_cap() const noexcept {
         return std::min<std::uint64_t>(m_limits.max_member_bytes, std::uint64_t{1} << 30);
     }
@@ -343,82 +255,191 @@ private:
         }
     }
 
-    void exif(std::string_view tiff);
-    void exif_entry(bool little, std::uint16_t tag, std::uint16_t type, std::string_view value, std::uint32_t pointer,
-                    std::vector<std::uint32_t>& ifds);
+    void gif();
+    void gif_extension(int label);
+    bool skip_colour_table(char flags);
+    bool gif_sub_blocks(std::string* keep, bool with_lengths);
+    void webp();
+    void tiff();
+    void exif(std::string_view tiff) {
+        memory_tiff bytes(tiff);
+        tiff_fields(bytes);
+    }
+    void tiff_fields(tiff_bytes& bytes);
+    void field_text(const tiff_field& field);
 
     byte_reader m_in;
+    seekable_source* m_whole;
     text_sink& m_out;
     const reading_limits& m_limits;
     bool m_going = true;
 };
 
-void metadata_reader::exif(std::string_view tiff) {
-    if (tiff.size() < 8 || (tiff.substr(0, 2) != "II" && tiff.substr(0, 2) != "MM")) {
+// GIF: the screen's colour table, then blocks: extensions (an application's, a comment),
+// pictures with their colour tables and coded pixels, passed over by their sub-blocks.
+void metadata_reader::gif() {
+    std::string screen;
+    if (!m_in.read(7, screen) || !skip_colour_table(screen[4])) {
         return;
     }
-    const bool little = tiff[0] == 'I';
-    const auto number = [&](std::size_t at, int bytes) -> std::uint32_t {
-        std::uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i) {
-            const std::uint32_t b = static_cast<unsigned char>(tiff[at + static_cast<std::size_t>(i)]);
-            v |= little ? b << (8 * i) : b << (8 * (bytes - 1 - i));
-        }
-        return v;
-    };
-    std::vector<std::uint32_t> ifds{number(4, 4)};
-    std::set<std::uint32_t> seen;
-    for (std::size_t k = 0; k < ifds.size() && static_cast<int>(k) < k_max_ifds && m_going; ++k) {
-        const std::uint32_t at = ifds[k];
-        if (at == 0 || !seen.insert(at).second || std::uint64_t{at} + 2 > tiff.size()) {
-            continue;
-        }
-        const std::uint16_t count = static_cast<std::uint16_t>(std::min<std::uint32_t>(number(at, 2), k_max_entries));
-        for (std::uint16_t i = 0; i < count && m_going; ++i) {
-            const std::uint64_t entry = std::uint64_t{at} + 2 + 12 * std::uint64_t{i};
-            if (entry + 12 > tiff.size()) {
-                break;
+    while (m_going) {
+        const int block = m_in.byte();
+        if (block == 0x21) {
+            const int label = m_in.byte();
+            if (label < 0) {
+                return;
             }
-            const auto e = static_cast<std::size_t>(entry);
-            const auto tag = static_cast<std::uint16_t>(number(e, 2));
-            const auto type = static_cast<std::uint16_t>(number(e + 2, 2));
-            const std::uint32_t values = number(e + 4, 4);
-            const std::uint32_t pointer = number(e + 8, 4);
-            const int unit = type == 3 ? 2 : type == 4 || type == 9 ? 4 : type == 5 || type == 10 ? 8 : 1;
-            const std::uint64_t size = std::uint64_t{values} * static_cast<std::uint64_t>(unit);
-            std::string_view value;
-            if (size <= 4) {
-                value = tiff.substr(e + 8, static_cast<std::size_t>(size));
-            } else if (pointer < tiff.size() && size <= tiff.size() - pointer) {
-                value = tiff.substr(pointer, static_cast<std::size_t>(size));
+            gif_extension(label);
+        } else if (block == 0x2C) {
+            std::string descriptor;
+            if (!m_in.read(9, descriptor) || !skip_colour_table(descriptor[8]) || m_in.byte() < 0 ||
+                !gif_sub_blocks(nullptr, false)) {
+                return;
             }
-            exif_entry(little, tag, type, value, pointer, ifds);
-        }
-        const std::uint64_t next = std::uint64_t{at} + 2 + 12 * std::uint64_t{count};
-        if (next + 4 <= tiff.size()) {
-            ifds.push_back(number(static_cast<std::size_t>(next), 4));
+        } else {
+            return; // the trailer, or bytes no GIF holds
         }
     }
 }
 
-void metadata_reader::exif_entry(bool little, std::uint16_t tag, std::uint16_t type, std::string_view value,
-                                 std::uint32_t pointer, std::vector<std::uint32_t>& ifds) {
-    constexpr std::uint16_t exif_ifd = 0x8769;
-    constexpr std::uint16_t user_comment = 0x9286;
-    if (tag == exif_ifd) {
-        ifds.push_back(pointer);
-    } else if (tag == user_comment && value.size() >= 8) {
+bool metadata_reader::skip_colour_table(char flags) {
+    const auto f = static_cast<unsigned char>(flags);
+    return (f & 0x80) == 0 || m_in.skip(std::uint64_t{3} << ((f & 0x07) + 1));
+}
+
+void metadata_reader::gif_extension(int label) {
+    constexpr std::string_view xmp_application = "XMP DataXMP";
+    if (label == 0xFF) {
+        const int size = m_in.byte();
+        std::string id;
+        if (size < 0 || !m_in.read(static_cast<std::size_t>(size), id)) {
+            return;
+        }
+        if (id == xmp_application) {
+            // The packet is written as it is, its bytes taken for the lengths of sub-blocks,
+            // and a trailer of lengths counting down to 0 closes it; so the bytes, lengths
+            // and all, are the packet.
+            std::string packet;
+            if (gif_sub_blocks(&packet, true)) {
+                xmp(packet);
+            }
+            return;
+        }
+        gif_sub_blocks(nullptr, false);
+    } else if (label == 0xFE) {
+        std::string comment;
+        if (gif_sub_blocks(&comment, false)) {
+            line(latin1_to_utf8(comment));
+        }
+    } else {
+        gif_sub_blocks(nullptr, false);
+    }
+}
+
+// Reads sub-blocks to the empty one that ends them, keeping their bytes (with their lengths
+// too when asked) in keep up to k_max_xmp_packet; false when the GIF ends first.
+bool metadata_reader::gif_sub_blocks(std::string* keep, bool with_lengths) {
+    for (;;) {
+        const int size = m_in.byte();
+        if (size <= 0) {
+            return size == 0;
+        }
+        const auto n = static_cast<std::size_t>(size);
+        if (keep != nullptr && keep->size() + n + 1 > k_max_xmp_packet) {
+            keep = nullptr; // cut at the limit: the rest is passed over
+        }
+        if (keep == nullptr) {
+            if (!m_in.skip(n)) {
+                return false;
+            }
+            continue;
+        }
+        if (with_lengths) {
+            keep->push_back(static_cast<char>(size));
+        }
+        if (!m_in.read(n, *keep)) {
+            return false;
+        }
+    }
+}
+
+// WebP: RIFF chunks, each its four-character name, its size (little-endian) and its data,
+// padded to even; "XMP " and "EXIF" hold the metadata, the others pixels and animation.
+void metadata_reader::webp() {
+    constexpr std::string_view exif_mark("Exif\0\0", 6);
+    std::string chunk;
+    while (m_going) {
+        chunk.clear();
+        if (!m_in.read(8, chunk)) {
+            return;
+        }
+        const std::string name = chunk.substr(0, 4);
+        std::uint32_t size = 0;
+        for (int i = 3; i >= 0; --i) {
+            size = (size << 8) | static_cast<unsigned char>(chunk[4 + static_cast<std::size_t>(i)]);
+        }
+        const std::uint64_t padded = std::uint64_t{size} + (size & 1);
+        const bool wanted = name == "XMP " || name == "EXIF";
+        const std::size_t take =
+            wanted ? std::min<std::size_t>(size, name == "EXIF" ? k_max_chunk : k_max_xmp_packet) : 0;
+        chunk.clear();
+        const bool whole = m_in.read(take, chunk);
+        if (name == "XMP ") {
+            xmp(chunk);
+        } else if (name == "EXIF") {
+            exif(std::string_view(chunk).starts_with(exif_mark) ? std::string_view(chunk).substr(exif_mark.size())
+                                                                : std::string_view(chunk));
+        }
+        if (!whole || !m_in.skip(padded - take)) {
+            return;
+        }
+    }
+}
+
+// A TIFF file is read by offset: in place when it is a file of the run, else held up to
+// k_max_chunk (a member's directories past that are not reached).
+void metadata_reader::tiff() {
+    if (m_whole != nullptr && m_whole->seek(0, SEEK_SET) == 0) {
+        seekable_tiff bytes(*m_whole);
+        tiff_fields(bytes);
+        return;
+    }
+    std::string held;
+    m_in.read(k_max_chunk, held);
+    memory_tiff bytes(held);
+    tiff_fields(bytes);
+}
+
+void metadata_reader::tiff_fields(tiff_bytes& bytes) {
+    constexpr std::uint16_t ascii = 2;
+    const auto wanted = [](std::uint16_t tag, std::uint16_t type) {
+        return type == ascii || tag == k_user_comment || tag == k_xml_packet || (tag >= k_xp_first && tag <= k_xp_last);
+    };
+    walk_tiff(bytes, wanted, [this](const tiff_field& field) {
+        field_text(field);
+        return m_going;
+    });
+}
+
+void metadata_reader::field_text(const tiff_field& field) {
+    const std::string_view value = field.value;
+    if (field.tag == k_xml_packet) {
+        xmp(value);
+    } else if (field.tag == k_user_comment) {
         // Eight bytes name the comment's encoding.
+        if (value.size() < 8) {
+            return;
+        }
         const std::string_view code = value.substr(0, 8);
         const std::string_view comment = value.substr(8);
         if (code == std::string_view("UNICODE\0", 8)) {
-            line(utf16_to_utf8(comment, little));
+            line(utf16_to_utf8(comment, field.little_endian));
         } else {
             line(comment);
         }
-    } else if (tag >= 0x9C9B && tag <= 0x9C9F) {
+    } else if (field.tag >= k_xp_first && field.tag <= k_xp_last) {
         line(utf16_to_utf8(value, true)); // XPTitle, XPComment, XPAuthor, XPKeywords, XPSubject
-    } else if (type == 2) {
+    } else {
         line(value); // Artist, Copyright, ImageDescription and the other ASCII fields
     }
 }
@@ -426,10 +447,12 @@ void metadata_reader::exif_entry(bool little, std::uint16_t tag, std::uint16_t t
 } // namespace
 
 bool looks_like_picture_with_metadata(std::string_view head) {
-    return head.substr(0, k_png.size()) == k_png || head.substr(0, k_jpeg.size()) == k_jpeg;
+    return head.starts_with(k_png) || head.starts_with(k_jpeg) || head.starts_with(k_gif87) ||
+           head.starts_with(k_gif89) || is_webp(head) || head.starts_with(k_tiff_little) ||
+           head.starts_with(k_tiff_big);
 }
 
-bool read_picture_metadata(byte_source& in, text_sink& out, const reading_limits& limits) {
-    metadata_reader reader(in, out, limits);
+bool read_picture_metadata(byte_source& in, text_sink& out, const reading_limits& limits, seekable_source* whole) {
+    metadata_reader reader(in, whole, out, limits);
     return reader.run();
 }

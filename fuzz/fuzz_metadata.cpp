@@ -1,7 +1,11 @@
-// libFuzzer target: the picture metadata reader on any bytes. The first byte of an input picks the chunk
-// size; however the file is cut, its text must come out the same, in pieces of bounded size.
+// libFuzzer target: the picture metadata reader (PNG, JPEG, GIF, TIFF, WebP) and the search
+// for XMP packets in any bytes, on any bytes. The first byte of an input picks the chunk
+// size; however the file is cut, its text must come out the same, in pieces of bounded size,
+// and a TIFF read by offset must give what the same TIFF held in memory gives.
 
+#include "documents/archive_text.h"
 #include "documents/picture_metadata.h"
+#include "documents/xmp_packets.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,11 +37,19 @@ reading_limits small_limits() {
     return limits;
 }
 
-std::string read_all(std::string_view picture, std::size_t chunk) {
+std::string read_all(std::string_view picture, std::size_t chunk, bool by_offset) {
     memory_source in(picture, chunk);
+    memory_seekable whole(picture, chunk);
     collecting_sink sink;
     static const reading_limits limits = small_limits();
-    check(read_picture_metadata(in, sink, limits));
+    check(read_picture_metadata(in, sink, limits, by_offset ? &whole : nullptr));
+    return std::move(sink.all);
+}
+
+std::string packets(std::string_view bytes, std::size_t chunk) {
+    memory_source in(bytes, chunk);
+    collecting_sink sink;
+    check(read_xmp_packets(in, sink));
     return std::move(sink.all);
 }
 
@@ -49,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t chunk = data[0] % 64 + 1;
     const std::string_view picture(reinterpret_cast<const char*>(data + 1), size - 1);
-    check(read_all(picture, chunk) == read_all(picture, picture.size() + 1));
+    const std::string whole = read_all(picture, picture.size() + 1, false);
+    check(read_all(picture, chunk, false) == whole);
+    check(read_all(picture, chunk, true) == whole);
+    check(packets(picture, chunk) == packets(picture, picture.size() + 1));
     return 0;
 }

@@ -1,11 +1,14 @@
 // Reads a generated mixed corpus (PDF, DOCX, XLSX, ODT, mbox with base64 parts, .gz and
-// .zip of text) through the file run with "read inside documents", one format at a time,
-// beside the command-line pipeline a user would write for that format (pdftotext, unzip -p
-// or zcat, piped to rg -o and awk), and reports both times, their ratio and the distinct
-// addresses each found; then the memory a large .tar.gz costs.
+// .zip of text; Outlook .msg, .doc, .xls, .ppt, TNEF, RTF, HTML, vCard and iCalendar, PNG
+// and JPEG with metadata) through the file run with "read inside documents", one format at a
+// time, beside the command-line pipeline a user would write for that format (pdftotext,
+// unzip -p or zcat, piped to rg -o and awk; for the formats no common tool reads, the floor
+// `strings -a` and `strings -el` piped to grep -oE and sort -u), and reports both times,
+// their ratio and the distinct addresses each found; then the memory a large .tar.gz costs.
 //   QT_QPA_PLATFORM=offscreen bench_documents [files per format, default 300]
 // The corpus is kept in $OZRA_BENCH_DIR/documents, or /tmp/ozra_bench_documents.
-#include "bench/bench_rng.h"
+#include "bench/documents/bench_corpus.h"
+#include "bench/documents/more_formats.h"
 #include "core/address_list.h"
 #include "documents/inside_reader.h"
 #include "pipeline/file_run.h"
@@ -31,25 +34,7 @@
 
 namespace {
 
-using rng = bench_rng;
-
-const char* const k_words[] = {"the",    "meeting", "invoice", "project", "please", "regards", "attached",
-                               "review", "office",  "update",  "thanks",  "report", "budget",  "client"};
-
-struct corpus {
-    std::vector<QString> addresses; // the pool every document draws from
-    rng r{20261224};
-
-    QString address() { return addresses[r.below(addresses.size())]; }
-    // A paragraph of words with one address in it.
-    QString paragraph() {
-        QString p;
-        for (int i = 0; i < 8; ++i) {
-            p += QLatin1String(k_words[r.below(std::size(k_words))]) + QLatin1Char(' ');
-        }
-        return p + address() + QStringLiteral(" end.");
-    }
-};
+using namespace bench_documents;
 
 QByteArray escaped(const QString& s) {
     return s.toHtmlEscaped().toUtf8();
@@ -137,18 +122,31 @@ struct format {
     const char* name;
     QByteArray (*make)(corpus&);
     const char* pipeline; // a shell pipeline over $DIR that prints what its tools found
+    const char* filter;   // what picks the distinct addresses out of the pipeline's output
 };
 
 const char* const k_rg = " | rg -o '[A-Za-z0-9._-]+@[A-Za-z0-9._-]+' | awk '!seen[$0]++'";
+// The floor for the formats no common tool reads: the 8-bit and the UTF-16 strings of each file.
+const char* const k_strings = "for f in \"$DIR\"/*; do strings -a \"$f\"; strings -el \"$f\"; done";
+const char* const k_grep = " | grep -oE '[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}' | sort -u";
 
 const format k_formats[] = {
-    {"pdf", make_pdf, "for f in \"$DIR\"/*; do pdftotext -q \"$f\" -; done"},
-    {"docx", make_docx, "for f in \"$DIR\"/*; do unzip -p \"$f\" word/document.xml; done"},
-    {"xlsx", make_xlsx, "for f in \"$DIR\"/*; do unzip -p \"$f\" xl/sharedStrings.xml; done"},
-    {"odt", make_odt, "for f in \"$DIR\"/*; do unzip -p \"$f\" content.xml; done"},
-    {"mbox", make_mbox, "cat \"$DIR\"/*"},
-    {"gz", make_gz, "zcat \"$DIR\"/*"},
-    {"zip", make_zip, "for f in \"$DIR\"/*; do unzip -p \"$f\"; done"},
+    {"pdf", make_pdf, "for f in \"$DIR\"/*; do pdftotext -q \"$f\" -; done", k_rg},
+    {"docx", make_docx, "for f in \"$DIR\"/*; do unzip -p \"$f\" word/document.xml; done", k_rg},
+    {"xlsx", make_xlsx, "for f in \"$DIR\"/*; do unzip -p \"$f\" xl/sharedStrings.xml; done", k_rg},
+    {"odt", make_odt, "for f in \"$DIR\"/*; do unzip -p \"$f\" content.xml; done", k_rg},
+    {"mbox", make_mbox, "cat \"$DIR\"/*", k_rg},
+    {"gz", make_gz, "zcat \"$DIR\"/*", k_rg},
+    {"zip", make_zip, "for f in \"$DIR\"/*; do unzip -p \"$f\"; done", k_rg},
+    {"msg", make_msg, k_strings, k_grep},
+    {"doc", make_doc, k_strings, k_grep},
+    {"xls", make_xls, k_strings, k_grep},
+    {"ppt", make_ppt, k_strings, k_grep},
+    {"tnef", make_tnef, k_strings, k_grep},
+    {"rtf", make_rtf, k_strings, k_grep},
+    {"html", make_html, k_strings, k_grep},
+    {"vcf", make_vcard, k_strings, k_grep},
+    {"pic", make_picture, k_strings, k_grep},
 };
 
 bool write(const QString& path, const QByteArray& bytes) {
@@ -253,9 +251,9 @@ void mixed_tree(const QString& root, corpus& c) {
     }
 }
 
-double run_pipeline(const char* pipeline, const std::string& folder, std::size_t& count) {
+double run_pipeline(const format& f, const std::string& folder, std::size_t& count) {
     const std::string out = folder + ".pipeline.txt";
-    const std::string cmd = "DIR='" + folder + "'; (" + pipeline + ") 2>/dev/null" + k_rg + " > '" + out + "'";
+    const std::string cmd = "DIR='" + folder + "'; (" + f.pipeline + ") 2>/dev/null" + f.filter + " > '" + out + "'";
     QElapsedTimer t;
     t.start();
     const int rc = std::system(cmd.c_str());
@@ -299,13 +297,12 @@ int main(int argc, char* argv[]) {
         // Once to warm the page cache, then measured.
         run_ours(folder, ours);
         const double ours_s = run_ours(folder, ours);
-        const double pipe_s = run_pipeline(f.pipeline, folder, theirs);
+        const double pipe_s = run_pipeline(f, folder, theirs);
         std::printf("%-5s %6d %10.3f %10.3f %8.2f %10zu %10zu\n", f.name, per_format, ours_s, pipe_s, pipe_s / ours_s,
                     ours, theirs);
     }
 
     mixed_tree(root, c);
-    std::fflush(stdout);
 
     // A .tar.gz far larger than any buffer, alone in its folder: the memory it costs must
     // not grow with it.

@@ -63,14 +63,16 @@ std::string png(const std::string& chunks) {
            png_chunk("IDAT", "pixel@example.com") + png_chunk("IEND", "");
 }
 
-// ---- EXIF: a little-endian TIFF with IFD0 (Artist, Copyright, XPAuthor) and an Exif IFD
-// (UserComment in UTF-16). ----
+// ---- EXIF and TIFF files: a TIFF with IFD0 and an Exif IFD it points to (its UserComment in
+// UTF-16), in either byte order. ----
 struct tiff_entry {
     quint16 tag;
     quint16 type;
     std::string value;
 };
-std::string tiff(const std::vector<tiff_entry>& ifd0, const std::vector<tiff_entry>& exif_ifd) {
+std::string tiff(const std::vector<tiff_entry>& ifd0, const std::vector<tiff_entry>& exif_ifd, bool big = false) {
+    const auto u16 = [big](quint16 v) { return big ? be16(v) : le16(v); };
+    const auto u32 = [big](quint32 v) { return big ? be32(v) : le32(v); };
     // Layout: header (8), IFD0, the Exif IFD, then the values.
     const quint32 ifd0_at = 8;
     const quint32 ifd0_size = 2 + 12 * static_cast<quint32>(ifd0.size() + 1) + 4;
@@ -79,24 +81,24 @@ std::string tiff(const std::vector<tiff_entry>& ifd0, const std::vector<tiff_ent
     quint32 values_at = exif_at + exif_size;
     std::string values;
     const auto ifd = [&](const std::vector<tiff_entry>& entries, bool with_pointer) {
-        std::string out = le16(static_cast<quint16>(entries.size() + (with_pointer ? 1 : 0)));
+        std::string out = u16(static_cast<quint16>(entries.size() + (with_pointer ? 1 : 0)));
         for (const tiff_entry& e : entries) {
-            out += le16(e.tag) + le16(e.type) + le32(static_cast<quint32>(e.value.size()));
+            out += u16(e.tag) + u16(e.type) + u32(static_cast<quint32>(e.value.size()));
             if (e.value.size() <= 4) {
                 out += e.value + std::string(4 - e.value.size(), '\0');
             } else {
-                out += le32(values_at + static_cast<quint32>(values.size()));
+                out += u32(values_at + static_cast<quint32>(values.size()));
                 values += e.value;
             }
         }
         if (with_pointer) {
-            out += le16(0x8769) + le16(4) + le32(1) + le32(exif_at);
+            out += u16(0x8769) + u16(4) + u32(1) + u32(exif_at);
         }
-        return out + le32(0);
+        return out + u32(0);
     };
     const std::string first = ifd(ifd0, true);
     const std::string second = ifd(exif_ifd, false);
-    return "II" + le16(42) + le32(ifd0_at) + first + second + values;
+    return (big ? std::string("MM") : std::string("II")) + u16(42) + u32(ifd0_at) + first + second + values;
 }
 std::string sample_tiff() {
     return tiff({{0x013B, 2, std::string("Artist art@example.com", 23)},
@@ -118,6 +120,48 @@ std::string jpeg(const std::string& segments) {
     return "\xFF\xD8" + jpeg_segment(0xE0, std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14)) + segments +
            jpeg_segment(0xDB, std::string(65, '\0')) + jpeg_segment(0xDA, std::string(10, '\0')) +
            "pixel@example.com \xFF\0 more@pixels.org" + "\xFF\xD9";
+}
+
+// ---- GIF: a screen with a colour table, blocks, a picture, the trailer. ----
+std::string sub_blocks(const std::string& data) {
+    std::string out;
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::string piece = data.substr(at, 255);
+        out += static_cast<char>(piece.size()) + piece;
+    }
+    return out + '\0';
+}
+// An XMP packet as GIF holds it: written as it is, then the trailer whose lengths count down.
+std::string gif_xmp(const std::string& packet) {
+    std::string trailer(1, '\1');
+    for (int b = 0xFF; b >= 0; --b) {
+        trailer += static_cast<char>(b);
+    }
+    return "\x21\xFF\x0BXMP DataXMP" + packet + trailer + '\0';
+}
+std::string gif_comment(const std::string& text) {
+    return "\x21\xFE" + sub_blocks(text);
+}
+std::string gif(const std::string& blocks) {
+    const std::string colours = "x@y.zz"; // two entries of the colour table: junk, never text
+    const std::string picture =
+        "\x2C" + le16(0) + le16(0) + le16(2) + le16(1) + std::string("\0\x02", 2) + sub_blocks("pixel@example.com");
+    return "GIF89a" + le16(2) + le16(1) + std::string("\x80\0\0", 3) + colours + picture + blocks + picture + "\x3B";
+}
+
+// ---- WebP: RIFF chunks, padded to even. ----
+std::string riff_chunk(const std::string& name, const std::string& data) {
+    return name + le32(static_cast<quint32>(data.size())) + data + (data.size() % 2 ? std::string(1, '\0') : "");
+}
+std::string webp(const std::string& chunks) {
+    const std::string body =
+        "WEBP" + riff_chunk("VP8X", std::string(10, '\0')) + riff_chunk("VP8 ", "pixel@example.com") + chunks;
+    return "RIFF" + le32(static_cast<quint32>(body.size())) + body;
+}
+
+// An XMP packet longer than the packets read: what lies past k_max_xmp_packet is not read.
+std::string long_xmp() {
+    return xmp("early@example.com</rdf:li><rdf:li>" + std::string((1 << 20) + 4096, ' ') + "late@example.com");
 }
 
 } // namespace
@@ -155,6 +199,9 @@ void test_picture_metadata::reads_metadata_data() {
         << png(png_chunk("zTXt", std::string("Comment\0\0", 9) + zlib(std::string(4 << 20, ' ') + "far@example.com")) +
                png_chunk("tEXt", std::string("Author\0near@example.com", 23)))
         << qulonglong{1 << 20} << strings{"near@example.com"} << strings{"far@"};
+    QTest::newRow("PNG tEXt of 2 MiB, handed on in pieces")
+        << png(png_chunk("tEXt", std::string("Comment\0", 8) + std::string(2 << 20, ' ') + "end@example.com")) << big
+        << strings{"end@example.com"} << strings{};
     QTest::newRow("PNG cut inside a text chunk")
         << png(png_chunk("tEXt", std::string("Author\0ann@example.com", 22))).substr(0, 33 + 8 + 22 - 4) << big
         << strings{"ann@example"} << strings{".com"};
@@ -175,6 +222,44 @@ void test_picture_metadata::reads_metadata_data() {
     QTest::newRow("JPEG cut inside a segment")
         << jpeg(jpeg_segment(0xED, iptc_block("By max@example.com"))).substr(0, 20 + 30) << big << strings{}
         << strings{};
+
+    QTest::newRow("GIF XMP and comment") << gif(gif_xmp(xmp("gil&#64;example.com")) +
+                                                gif_comment("Made by cam@example.com"))
+                                         << big << strings{"gil@example.com", "cam@example.com"}
+                                         << strings{"pixel", "x@y", "DataXMP"};
+    QTest::newRow("GIF XMP cut at the limit") << gif(gif_xmp(long_xmp()) + gif_comment("after@example.com")) << big
+                                              << strings{"early@example.com", "after@example.com"} << strings{"late@"};
+    QTest::newRow("GIF cut inside its XMP")
+        << gif(gif_xmp(xmp("gil@example.com"))).substr(0, 60) << big << strings{} << strings{};
+    const std::vector<tiff_entry> tiff_text{{0x013B, 2, std::string("Artist tia@example.com", 23)},
+                                            {0x8298, 2, std::string("(c) tic@example.com", 20)},
+                                            {0x010E, 2, std::string("About tid@example.com", 22)},
+                                            {0x8773, 7, "pixel@example.com"},
+                                            {700, 1, xmp("tix&#64;example.com")}};
+    const strings tiff_found{"tia@example.com", "tic@example.com", "tid@example.com", "tix@example.com"};
+    QTest::newRow("TIFF little-endian") << tiff(tiff_text, {}) << big << tiff_found << strings{"pixel", "xmpmeta"};
+    QTest::newRow("TIFF big-endian") << tiff(tiff_text, {}, true) << big << tiff_found << strings{"pixel"};
+    QTest::newRow("TIFF with EXIF fields") << sample_tiff() << big << exif_found << strings{};
+    QTest::newRow("TIFF XMLPacket cut at the limit")
+        << tiff({{700, 7, long_xmp()}, {0x013B, 2, std::string("tia@example.com", 16)}}, {}) << big
+        << strings{"early@example.com", "tia@example.com"} << strings{"late@"};
+    QTest::newRow("TIFF value past its end")
+        << tiff(tiff_text, {}).substr(0, 120) << big << strings{"tia@example.com"} << strings{"pixel"};
+    QTest::newRow("WebP XMP and EXIF") << webp(riff_chunk("EXIF", std::string("Exif\0\0", 6) + sample_tiff()) +
+                                               riff_chunk("XMP ", xmp("wes&#64;example.com")))
+                                       << big
+                                       << strings{"art@example.com", "copy@example.com", "xp@example.com",
+                                                  "comment@example.com", "wes@example.com"}
+                                       << strings{"pixel"};
+    QTest::newRow("WebP EXIF without its mark, XMP of odd length")
+        << webp(riff_chunk("XMP ", xmp("odd@example.com ")) + riff_chunk("EXIF", sample_tiff())) << big
+        << strings{"odd@example.com", "art@example.com", "copy@example.com", "xp@example.com", "comment@example.com"}
+        << strings{"pixel"};
+    QTest::newRow("WebP XMP cut at the limit")
+        << webp(riff_chunk("XMP ", long_xmp()) + riff_chunk("XMP ", xmp("next@example.com"))) << big
+        << strings{"early@example.com", "next@example.com"} << strings{"late@"};
+    QTest::newRow("WebP chunk longer than the file") << webp("XMP " + le32(0x7FFFFFFF) + xmp("cut@example.com")) << big
+                                                     << strings{"cut@example.com"} << strings{"pixel"};
 }
 
 void test_picture_metadata::reads_metadata() {
@@ -187,13 +272,23 @@ void test_picture_metadata::reads_metadata() {
     limits.max_member_bytes = max_member_bytes;
     const auto read = [&](byte_source& in, text_sink& out) { return read_picture_metadata(in, out, limits); };
     check_reading(read, picture, addresses, {}, text_lacks);
+    // The run answers the window between two pieces; a long field comes in many.
+    memory_source in(picture);
+    scanning_sink sink;
+    read(in, sink);
+    QVERIFY(sink.largest <= std::size_t{64} << 10);
 }
 
 void test_picture_metadata::recognises_pictures() {
     QVERIFY(looks_like_picture_with_metadata("\x89PNG\r\n\x1A\nrest"));
     QVERIFY(looks_like_picture_with_metadata("\xFF\xD8\xFF\xE0"));
     QVERIFY(!looks_like_picture_with_metadata("\x89PNG\r\n"));
-    QVERIFY(!looks_like_picture_with_metadata("GIF89a"));
+    QVERIFY(looks_like_picture_with_metadata("GIF89a"));
+    QVERIFY(looks_like_picture_with_metadata(std::string("MM\0*", 4)));
+    QVERIFY(looks_like_picture_with_metadata(std::string("RIFF\x24\0\0\0WEBPVP8 ", 16)));
+    QVERIFY(!looks_like_picture_with_metadata(std::string("RIFF\x24\0\0\0WAVEfmt ", 16)));
+    QVERIFY(!looks_like_picture_with_metadata(std::string("II+\0", 4))); // BigTIFF
+    QVERIFY(!looks_like_picture_with_metadata("II\xBC\x01"));            // JPEG XR
 }
 
 QTEST_GUILESS_MAIN(test_picture_metadata)
