@@ -1,4 +1,5 @@
 #include "fs/atomic_file.h"
+#include "tests/support/temp_tree.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <cerrno>
 #include <set>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +92,20 @@ private:
     std::set<int> m_open;
 };
 
+// A socket file at path, left behind once its descriptor is closed, as a program that quits
+// without removing its socket leaves one.
+void make_socket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY2(path.size() < sizeof address.sun_path, path.c_str());
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(fd >= 0);
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(fd);
+    QVERIFY2(bound == 0, path.c_str());
+}
+
 } // namespace
 
 class test_atomic_file : public QObject {
@@ -98,6 +116,8 @@ private slots:
     void replace_file_on_a_failing_call();
     void overwrite_in_place_on_a_failing_call_data();
     void overwrite_in_place_on_a_failing_call();
+    void replace_refusal_by_kind_data();
+    void replace_refusal_by_kind();
 };
 
 void test_atomic_file::replace_file_on_a_failing_call_data() {
@@ -200,6 +220,54 @@ void test_atomic_file::overwrite_in_place_on_a_failing_call() {
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
     QVERIFY(io.all_closed());
+}
+
+void test_atomic_file::replace_refusal_by_kind_data() {
+    QTest::addColumn<QString>("entry"); // what the save would replace
+    QTest::addColumn<QString>("refusal");
+    const QString read_only = QStringLiteral("The file is read-only.");
+    const QString device = QStringLiteral("The file is a device.");
+    const QString not_regular = QStringLiteral("The file is not a regular file.");
+    const QString none;
+    QTest::newRow("writable plain file") << "writable" << none;
+    // Root passes access(W_OK) for any file: the bits alone must refuse it.
+    QTest::newRow("plain file with no write bits, whoever asks") << "read-only" << read_only;
+    // Root may write a file some write bit allows; anyone else is held to the owner's bits.
+    QTest::newRow("plain file only its group may write") << "group-writable" << (::geteuid() == 0 ? none : read_only);
+    QTest::newRow("device") << "device" << device;
+    QTest::newRow("FIFO") << "fifo" << not_regular;
+    QTest::newRow("socket") << "socket" << not_regular;
+    // The save itself meets these and names its own reason.
+    QTest::newRow("missing file") << "missing" << none;
+    QTest::newRow("folder") << "folder" << none;
+    QTest::newRow("link that leads nowhere") << "dangling link" << none;
+    QTest::newRow("link to a writable file") << "link to writable" << none;
+    QTest::newRow("link to a read-only file") << "link to read-only" << read_only;
+    QTest::newRow("link to a device") << "link to device" << device;
+}
+
+void test_atomic_file::replace_refusal_by_kind() {
+    QFETCH(QString, entry);
+    QFETCH(QString, refusal);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const std::string f = temp_tree::temp_path(tmp);
+    temp_tree::write_file(f + "/writable", "old");
+    temp_tree::write_file(f + "/read-only", "old");
+    QVERIFY(::chmod((f + "/read-only").c_str(), 0444) == 0);
+    temp_tree::write_file(f + "/group-writable", "old");
+    QVERIFY(::chmod((f + "/group-writable").c_str(), 0464) == 0);
+    temp_tree::make_fifo(f + "/fifo");
+    make_socket(f + "/socket");
+    temp_tree::make_dir(f + "/folder");
+    temp_tree::make_link(f + "/gone", f + "/dangling link");
+    temp_tree::make_link(f + "/writable", f + "/link to writable");
+    temp_tree::make_link(f + "/read-only", f + "/link to read-only");
+    temp_tree::make_link("/dev/null", f + "/link to device");
+    const std::string path =
+        entry == QLatin1String("device") ? std::string("/dev/null") : f + "/" + entry.toStdString();
+
+    QCOMPARE(QString::fromStdString(replace_refusal(path)), refusal);
 }
 
 QTEST_GUILESS_MAIN(test_atomic_file)

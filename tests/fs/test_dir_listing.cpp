@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdint>
+#include <map>
+
 using namespace temp_tree;
 using strings = std::vector<std::string>;
 
@@ -19,6 +22,8 @@ private slots:
     void join_path_separator();
     void listing_hands_out_files_and_folders_only();
     void listing_of_missing_folder_is_empty();
+    void one_test_for_a_file_and_a_folder_data();
+    void one_test_for_a_file_and_a_folder();
 };
 
 void test_dir_listing::wildcard_match_rules_data() {
@@ -114,5 +119,56 @@ void test_dir_listing::listing_of_missing_folder_is_empty() {
     QVERIFY(!list_folder(missing, "*.*", entries));
     QVERIFY(entries.files.empty());
 }
+void test_dir_listing::one_test_for_a_file_and_a_folder_data() {
+    QTest::addColumn<QString>("entry"); // what the probed path is
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("regular file") << "file" << qint64(5) << true << false;
+    QTest::newRow("empty regular file") << "empty file" << qint64(0) << true << false;
+    // The size of the file led to, not the length of the path the link holds.
+    QTest::newRow("link to a regular file") << "link to file" << qint64(5) << true << false;
+    QTest::newRow("folder") << "folder" << qint64(-1) << false << true;
+    QTest::newRow("link to a folder") << "link to folder" << qint64(-1) << false << true;
+    QTest::newRow("FIFO") << "fifo" << qint64(-1) << false << false;
+    QTest::newRow("device") << "device" << qint64(-1) << false << false;
+    QTest::newRow("missing") << "missing" << qint64(-1) << false << false;
+    QTest::newRow("link that leads nowhere") << "dangling link" << qint64(-1) << false << false;
+    QTest::newRow("path through a file") << "below file" << qint64(-1) << false << false;
+}
+
+void test_dir_listing::one_test_for_a_file_and_a_folder() {
+    QFETCH(QString, entry);
+    QFETCH(qint64, size);
+    QFETCH(bool, file);
+    QFETCH(bool, folder);
+    QTemporaryDir tmp;
+    const std::string f = temp_path(tmp);
+    write_file(f + "/file", "hello");
+    write_file(f + "/empty", "");
+    make_dir(f + "/folder");
+    const std::map<QString, std::string> paths{
+        {"file", f + "/file"},
+        {"empty file", f + "/empty"},
+        {"link to file", f + "/link"},
+        {"folder", f + "/folder"},
+        {"link to folder", f + "/folder_link"},
+        {"fifo", f + "/fifo"},
+        {"device", "/dev/null"},
+        {"missing", f + "/missing"},
+        {"dangling link", f + "/dangling"},
+        {"below file", f + "/file/x"},
+    };
+    make_link(f + "/file", f + "/link");
+    make_link(f + "/folder", f + "/folder_link");
+    make_fifo(f + "/fifo");
+    make_link(f + "/gone", f + "/dangling");
+    const std::string& path = paths.at(entry);
+
+    QCOMPARE(file_size(path), std::int64_t{size});
+    QCOMPARE(is_file(path), file);
+    QCOMPARE(is_folder(path), folder);
+}
+
 QTEST_GUILESS_MAIN(test_dir_listing)
 #include "test_dir_listing.moc"
