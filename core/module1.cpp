@@ -3,6 +3,7 @@
 #include "core/address_rules.h"
 #include "core/rule_scanner.h"
 #include "core/scan_core.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,24 +14,6 @@ namespace {
 std::shared_ptr<const address_rules> shaping_rules() {
     std::shared_ptr<const address_rules> r = current_address_rules();
     return r && r->shapes() ? r : nullptr;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // The rules read UTF-8. A lone surrogate becomes U+FFFD, which is no letter, so it ends an

@@ -1,27 +1,11 @@
 #include "documents/mapi_text.h"
 
+#include "core/utf8.h"
+
 #include <algorithm>
 #include <array>
 
 namespace {
-
-void append_utf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 // Code page 1252 from 0x80 to 0x9F; the rest of it is Latin-1. Unassigned bytes map to U+FFFD.
 constexpr std::array<char16_t, 32> k_cp1252_high = {
@@ -53,24 +37,24 @@ void append_utf16le(std::string_view bytes, std::string& out) {
         const auto unit =
             static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
         if (unit >= 0xDC00 && unit < 0xE000 && high != 0) {
-            append_utf8(0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00), out);
+            append_utf8(out, 0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00));
             high = 0;
             continue;
         }
         if (high != 0) {
-            append_utf8(0xFFFD, out);
+            append_utf8(out, 0xFFFD);
             high = 0;
         }
         if (unit >= 0xD800 && unit < 0xDC00) {
             high = unit;
         } else if (unit >= 0xDC00 && unit < 0xE000) {
-            append_utf8(0xFFFD, out);
+            append_utf8(out, 0xFFFD);
         } else if (unit != 0) {
-            append_utf8(unit, out);
+            append_utf8(out, unit);
         }
     }
     if (high != 0) {
-        append_utf8(0xFFFD, out);
+        append_utf8(out, 0xFFFD);
     }
 }
 
@@ -84,7 +68,7 @@ void append_cp1252(std::string_view bytes, std::string& out) {
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));
         } else {
-            append_utf8(c < 0xA0 ? k_cp1252_high[c - 0x80] : char32_t{c}, out);
+            append_utf8(out, c < 0xA0 ? k_cp1252_high[c - 0x80] : char32_t{c});
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "documents/rtf_text.h"
 
+#include "core/utf8.h"
+
 #include "documents/charset_text.h"
 #include "documents/mailto_link.h"
 #include "documents/rtf_tokenizer.h"
@@ -46,24 +48,6 @@ struct group_state {
     bool property = false;    // a document property: its end breaks the text
     int fallback = 1;         // \ucN: characters after \uN that stand in for it
 };
-
-void put_utf8(std::uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 class rtf_reader {
 public:
@@ -291,22 +275,22 @@ private:
         }
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
             if (m_high != 0) {
-                put_utf8(0x10000 + ((m_high - 0xD800) << 10) + (unit - 0xDC00), target());
+                append_utf8(target(), 0x10000 + ((m_high - 0xD800) << 10) + (unit - 0xDC00));
                 m_high = 0;
             } else {
-                put_utf8(0xFFFD, target());
+                append_utf8(target(), 0xFFFD);
             }
             return;
         }
         end_high_surrogate();
-        put_utf8(unit, target());
+        append_utf8(target(), unit);
         send_if_full();
     }
 
     void end_high_surrogate() {
         if (m_high != 0) {
             m_high = 0;
-            put_utf8(0xFFFD, target());
+            append_utf8(target(), 0xFFFD);
         }
     }
 

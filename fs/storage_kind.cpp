@@ -1,5 +1,7 @@
 #include "fs/storage_kind.h"
 
+#include "fs/file_reader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -18,31 +20,30 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
+// The first bytes, at most size, of a small sysfs attribute; empty when it cannot be read.
+// A FIFO in the place of the attribute cannot hold the open (fs's reader opens without waiting).
+std::string read_attribute(const stdfs::path& file, std::size_t size) {
+    const int fd = open_regular_file(file.string());
+    if (fd < 0) {
+        return {};
+    }
+    std::string bytes(size, '\0');
+    const std::optional<std::string_view> got = read_at_most(fd, bytes.data(), size);
+    ::close(fd);
+    bytes.resize(got ? got->size() : 0);
+    return bytes;
+}
+
 // The flag in a sysfs attribute such as queue/rotational: nothing when the file cannot be
 // read or holds anything but a single 0 or 1, so that a stray file never passes for an answer.
 std::optional<bool> read_flag(const stdfs::path& file) {
-    // O_NONBLOCK so that a FIFO in the place of the attribute cannot hold the open.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        return std::nullopt;
-    }
     // One byte more than the longest valid content, so that "1" followed by more is seen.
-    char buf[3];
-    ssize_t n = -1;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        do {
-            n = ::read(fd, buf, sizeof buf);
-        } while (n < 0 && errno == EINTR);
+    const std::string text = read_attribute(file, 3);
+    if (text == "1" || text == "1\n") {
+        return true;
     }
-    ::close(fd);
-    if (n == 1 || (n == 2 && buf[1] == '\n')) {
-        if (buf[0] == '1') {
-            return true;
-        }
-        if (buf[0] == '0') {
-            return false;
-        }
+    if (text == "0" || text == "0\n") {
+        return false;
     }
     return std::nullopt;
 }
@@ -55,20 +56,7 @@ bool is_there(const stdfs::path& p) {
 // The first line of a small sysfs attribute such as device/model, without its end of line;
 // empty when it cannot be read.
 std::string read_line(const stdfs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        return {};
-    }
-    char buf[128];
-    ssize_t n = -1;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        do {
-            n = ::read(fd, buf, sizeof buf);
-        } while (n < 0 && errno == EINTR);
-    }
-    ::close(fd);
-    std::string line(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    std::string line = read_attribute(file, 128);
     line.resize(std::min(line.find('\n'), line.size()));
     return line;
 }
