@@ -1,9 +1,12 @@
 // The text of Word, Excel and PowerPoint 97-2003 files, from the records of the stream each
 // keeps it in: Word's pieces (found through the piece table of the table stream), Excel's
-// shared strings and string cells, PowerPoint's text atoms.
+// shared strings, string cells and the addresses its hyperlinks lead to, PowerPoint's text
+// atoms and embedded objects.
 
 #include "documents/mapi_text.h"
 #include "documents/ole_storage.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <vector>
@@ -133,6 +136,7 @@ constexpr std::uint16_t k_label = 0x0204;
 constexpr std::uint16_t k_rstring = 0x00D6;
 constexpr std::uint16_t k_string = 0x0207;
 constexpr std::uint16_t k_filepass = 0x002F;
+constexpr std::uint16_t k_hlink = 0x01B8;
 
 // The shared strings: the SST record and its CONTINUE records, read as one run of bytes in
 // which a string's characters that go on into the next record start there with a new flag
@@ -242,6 +246,20 @@ void append_cell_string(std::string_view data, bool biff8, std::string& text) {
     text.push_back('\n');
 }
 
+// The addresses a hyperlink leads to: its URL moniker keeps the target in UTF-16, ending in
+// NUL, after fields whose sizes vary with its flags, so the target is found by its "mailto:".
+void append_mailto_targets(std::string_view data, std::string& text) {
+    static constexpr std::string_view k_mark("m\0a\0i\0l\0t\0o\0:\0", 14);
+    for (std::size_t at = data.find(k_mark); at != std::string_view::npos; at = data.find(k_mark, at)) {
+        const std::size_t from = at;
+        while (at + 1 < data.size() && (data[at] != '\0' || data[at + 1] != '\0')) {
+            at += 2;
+        }
+        append_utf16le(data.substr(from, at - from), text);
+        text.push_back('\n');
+    }
+}
+
 bool read_sst(ole_context& c, const std::vector<std::string>& records, std::string& text) {
     if (records.empty()) {
         return true;
@@ -290,6 +308,8 @@ bool read_excel_storage(ole_context& c, GsfInfile* storage) {
             append_cell_string(std::string_view(data).substr(6), biff8, text);
         } else if (type == k_string) {
             append_cell_string(data, biff8, text);
+        } else if (type == k_hlink) {
+            append_mailto_targets(data, text);
         }
         if (!flush(c, text, false) || c.budget.spent()) {
             return false;
@@ -305,6 +325,95 @@ namespace {
 constexpr std::uint16_t k_text_chars_atom = 0x0FA0;
 constexpr std::uint16_t k_text_bytes_atom = 0x0FA8;
 constexpr std::uint16_t k_cstring = 0x0FBA; // names, and the targets of hyperlinks
+// An embedded object's compound file; recInstance 1 when it is compressed.
+constexpr std::uint16_t k_ex_ole_obj_stg = 0x1011;
+
+// The compressed bytes of an embedded object are read in pieces of this size.
+constexpr std::size_t k_packed_chunk = std::size_t{16} << 10;
+
+// A compressed embedded object as it is inflated: the zlib stream of length bytes at offset
+// at of the document stream, cut at max_member_bytes. The packed bytes count against the
+// budget as they are read; the member's reader counts what they expand to.
+class inflating_source final : public byte_source {
+public:
+    inflating_source(ole_context& c, GsfInput* stream, std::uint64_t at, std::uint64_t length)
+        : m_c(c), m_stream(stream), m_at(at), m_left(length), m_cap(c.limits.max_member_bytes),
+          m_open(inflateInit(&m_z) == Z_OK) {}
+    ~inflating_source() override {
+        if (m_open) {
+            inflateEnd(&m_z);
+        }
+    }
+    inflating_source(const inflating_source&) = delete;
+    inflating_source& operator=(const inflating_source&) = delete;
+
+    std::optional<std::string_view> next() override {
+        while (m_open && !m_done && m_cap > 0) {
+            if (m_z.avail_in == 0 && !refill()) {
+                break;
+            }
+            m_z.next_out = reinterpret_cast<Bytef*>(m_out.data());
+            m_z.avail_out = static_cast<uInt>(std::min<std::uint64_t>(m_out.size(), m_cap));
+            const int r = inflate(&m_z, Z_NO_FLUSH);
+            const std::size_t made = static_cast<std::size_t>(m_z.next_out - reinterpret_cast<Bytef*>(m_out.data()));
+            // Z_BUF_ERROR only says no progress was possible; a refill may bring more input.
+            m_done = r != Z_OK && r != Z_BUF_ERROR;
+            m_cap -= made;
+            if (made > 0) {
+                return std::string_view(m_out.data(), made);
+            }
+            if (r == Z_BUF_ERROR && m_z.avail_in > 0) {
+                break;
+            }
+        }
+        m_done = true;
+        return std::string_view();
+    }
+
+private:
+    bool refill() {
+        m_packed =
+            m_left == 0 ? std::string() : read_at(m_c, m_stream, m_at, std::min<std::uint64_t>(k_packed_chunk, m_left));
+        m_at += m_packed.size();
+        m_left = m_packed.empty() ? 0 : m_left - m_packed.size();
+        m_z.next_in = reinterpret_cast<Bytef*>(m_packed.data());
+        m_z.avail_in = static_cast<uInt>(m_packed.size());
+        return !m_packed.empty();
+    }
+
+    ole_context& m_c;
+    GsfInput* m_stream;
+    std::uint64_t m_at;
+    std::uint64_t m_left;
+    std::uint64_t m_cap;
+    z_stream m_z{};
+    bool m_open;
+    bool m_done = false;
+    std::string m_packed;
+    // Held apart from the object, which a worker's stack holds.
+    std::string m_out = std::string(std::size_t{64} << 10, '\0');
+};
+
+// Hands the embedded object whose record of length bytes starts at offset at to the inside
+// reading: a compound file, or whatever other file it holds, read one container deeper.
+bool read_embedded_object(ole_context& c, GsfInput* document, std::uint64_t at, bool compressed, std::uint32_t length) {
+    bool going = true;
+    if (compressed) {
+        if (length < 4) {
+            return true;
+        }
+        // The first 4 bytes give the object's size when expanded; its zlib stream follows.
+        inflating_source data(c, document, at + 12, length - 4);
+        going = c.members.read_member("", data, c.out);
+    } else {
+        if (gsf_input_seek(document, static_cast<gsf_off_t>(at + 8), G_SEEK_SET)) {
+            return true;
+        }
+        ole_stream_source data(c, document, std::min<std::uint64_t>(length, c.limits.max_member_bytes), false);
+        going = c.members.read_member("", data, c.out);
+    }
+    return going && c.out.text("\n");
+}
 
 } // namespace
 
@@ -317,7 +426,8 @@ bool read_powerpoint_storage(ole_context& c, GsfInfile* storage) {
         if (header.size() < 8) {
             break;
         }
-        const bool container = (le16(header, 0) & 0x0F) == 0x0F;
+        const std::uint16_t version = le16(header, 0);
+        const bool container = (version & 0x0F) == 0x0F;
         const std::uint16_t type = le16(header, 2);
         const std::uint32_t length = le32(header, 4);
         if (container) {
@@ -330,6 +440,11 @@ bool read_powerpoint_storage(ole_context& c, GsfInfile* storage) {
             type == k_text_bytes_atom ? append_cp1252(bytes, text) : append_utf16le(bytes, text);
             soften_marks(text, start);
             text.push_back('\n');
+        } else if (type == k_ex_ole_obj_stg) {
+            // The text before the object goes out first, in the order of the presentation.
+            if (!flush(c, text, true) || !read_embedded_object(c, document.get(), at, (version >> 4) == 1, length)) {
+                return false;
+            }
         }
         at += 8 + std::uint64_t{length};
         if (!flush(c, text, false) || c.budget.spent()) {

@@ -309,6 +309,18 @@ QByteArray record(std::uint16_t type, const QByteArray& data) {
     return le16(type) + le16(static_cast<std::uint16_t>(data.size())) + data;
 }
 
+// A hyperlink of a cell, with a display name before its URL moniker, whose target is an address.
+QByteArray hlink() {
+    const auto string = [](const QString& text) {
+        return le32(static_cast<std::uint32_t>(text.size() + 1)) + utf16(text) + QByteArray(2, '\0');
+    };
+    const QByteArray target = utf16(QStringLiteral("mailto:hl@link.example")) + QByteArray(2, '\0');
+    const QByteArray url_moniker = QByteArray::fromHex("E0C9EA79F9BACE118C8200AA004BA90B");
+    return record(0x01B8, QByteArray(8, '\0') + QByteArray::fromHex("D0C9EA79F9BACE118C8200AA004BA90B") + le32(2) +
+                              le32(0x17) + string(QStringLiteral("Write to us")) + url_moniker +
+                              le32(static_cast<std::uint32_t>(target.size())) + target);
+}
+
 // A workbook: its shared strings, one of them split by a CONTINUE record where its
 // characters change from UTF-16 to 8-bit, one rich, then a LABEL and an RSTRING cell.
 QByteArray xls() {
@@ -325,10 +337,10 @@ QByteArray xls() {
         record(0x00D6, QByteArray(6, '\0') + le16(15) + QByteArray(1, '\0') + "rs@cell.example" + le16(0));
     // Another record that happens to hold an address is not text of the workbook.
     const QByteArray other = record(0x0085, QByteArray(6, '\0') + "sheet@name.example");
-    return compound_file({stream("Workbook", bof + sst + label + rstring + other + record(0x000A, {}))});
+    return compound_file({stream("Workbook", bof + sst + label + rstring + other + hlink() + record(0x000A, {}))});
 }
-const strings k_xls_found = sorted(
-    {"plain@sst.example", "split.address@sst.example", "rich@sst.example", "label@cell.example", "rs@cell.example"});
+const strings k_xls_found = sorted({"plain@sst.example", "split.address@sst.example", "rich@sst.example",
+                                    "label@cell.example", "rs@cell.example", "hl@link.example"});
 
 // A presentation: a document container holding a slide list with a TextCharsAtom and a
 // TextBytesAtom, and a style atom whose bytes are no text.
@@ -347,6 +359,27 @@ QByteArray ppt() {
                 container(0x03E8, slides + atom(0x0FBA, utf16(QStringLiteral("mailto:link@ppt.example")))))});
 }
 const strings k_ppt_found = sorted({"chars@ppt.example", "bytes@ppt.example", "link@ppt.example"});
+
+// An embedded object's record: its zlib stream after its expanded size when compressed
+// (recInstance 1), its bytes as they are when not.
+QByteArray object_record(const QByteArray& object, bool compressed) {
+    // qCompress puts the size, big-endian, before the zlib stream.
+    const QByteArray data =
+        compressed ? le32(static_cast<std::uint32_t>(object.size())) + qCompress(object).mid(4) : object;
+    return le16(compressed ? 0x0010 : 0x0000) + le16(0x1011) + le32(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+// A presentation holding the records given between two text atoms.
+QByteArray ppt_with(const QByteArray& records) {
+    const auto chars = [](const QString& text) {
+        const QByteArray data = utf16(text);
+        return le16(0) + le16(0x0FA0) + le32(static_cast<std::uint32_t>(data.size())) + data;
+    };
+    const QByteArray body =
+        chars(QStringLiteral("before@ppt.example")) + records + chars(QStringLiteral("after@ppt.example"));
+    return compound_file({stream("PowerPoint Document",
+                                 le16(0x000F) + le16(0x03E8) + le32(static_cast<std::uint32_t>(body.size())) + body)});
+}
 
 } // namespace office
 
@@ -438,6 +471,22 @@ void test_ole_text::reads_the_text_inside_data() {
     QTest::newRow("doc: pieces, properties, a packaged file") << office::doc() << small << office::k_doc_found;
     QTest::newRow("xls: shared strings across CONTINUE, cells") << office::xls() << small << office::k_xls_found;
     QTest::newRow("ppt: text atoms") << office::ppt() << small << office::k_ppt_found;
+    QTest::newRow("ppt: a compressed and a stored embedded object")
+        << office::ppt_with(office::object_record(office::doc(), true) +
+                            office::object_record(compound_file({stream("CONTENTS", "stored@object.example")}), false))
+        << small << [] {
+               strings s = office::k_doc_found;
+               s.insert(s.end(), {"before@ppt.example", "after@ppt.example", "stored@object.example"});
+               return sorted(s);
+           }();
+    QTest::newRow("ppt: a compressed object past max_member_bytes is cut")
+        << office::ppt_with(
+               office::object_record("early@big.example " + QByteArray(8000, 'x') + " late@big.example", true))
+        << narrow << sorted({"before@ppt.example", "early@big.example", "after@ppt.example"});
+    QTest::newRow("ppt: a compressed object that is no zlib stream")
+        << office::ppt_with(office::object_record("x", false).replace(0, 2, le16(0x0010)) +
+                            office::object_record(QByteArray(40, '\xFF'), false).replace(0, 2, le16(0x0010)))
+        << small << sorted({"before@ppt.example", "after@ppt.example"});
     QTest::newRow("doc attached to a msg")
         << compound_file(message({string8(sender_address, "s@doc.example")}, {},
                                  {{mapi_property(attach_data, 0x0102, office::doc())}}))
@@ -468,6 +517,12 @@ void test_ole_text::cut_files_give_part_of_it_data() {
     QTest::newRow("doc") << office::doc() << office::k_doc_found;
     QTest::newRow("xls") << office::xls() << office::k_xls_found;
     QTest::newRow("ppt") << office::ppt() << office::k_ppt_found;
+    QTest::newRow("ppt with a compressed object")
+        << office::ppt_with(office::object_record(office::xls(), true)) << [] {
+               strings s = office::k_xls_found;
+               s.insert(s.end(), {"before@ppt.example", "after@ppt.example"});
+               return sorted(s);
+           }();
 }
 
 // TNEF is read from its start, attribute by attribute: a cut stream gives the addresses of
