@@ -95,7 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view head = bytes.substr(0, k_content_head);
     if (content_kind_of(head) == content_kind::picture) {
-        check(large.text.empty(), "a picture gives nothing");
+        // Of a picture only its metadata is text: a format without a metadata reader of its
+        // own gives nothing but the XMP packets in its bytes, so none without a packet's mark.
+        const picture_format f = picture_of(head);
+        const bool metadata_format = f == picture_format::png || f == picture_format::jpeg ||
+                                     f == picture_format::gif || f == picture_format::tiff || f == picture_format::webp;
+        const bool packet_mark =
+            bytes.find("<?xpacket") != std::string_view::npos || bytes.find("<x:xmpmeta") != std::string_view::npos;
+        check(metadata_format || packet_mark || large.text.empty(), "a picture gives only its metadata");
     }
     // Every picture's header fits in the first 64 bytes.
     const picture_format format = picture_of(head.substr(0, 64));
