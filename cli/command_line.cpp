@@ -252,7 +252,8 @@ void add_options(QCommandLineParser& parser) {
         {{QStringLiteral("j"), QStringLiteral("threads")},
          QCoreApplication::translate("command_line",
                                      "Read and scan with N threads; 1 reads one file at a time. Default: the "
-                                     "environment variable OZRA_THREADS, else one per hardware thread."),
+                                     "environment variable OZRA_THREADS, else one per hardware thread, but one for "
+                                     "a real rotating disk whose first files are not in memory."),
          QStringLiteral("N")},
     });
     // Read by main before the command line (cli/window_start.h); here only in the help, and
