@@ -6,9 +6,6 @@
 
 namespace {
 
-// A link longer than this is no address: its rest is not read.
-constexpr std::size_t k_max_link = 4096;
-
 int hex_value(char c) noexcept {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -33,8 +30,8 @@ std::string percent_decoded(std::string_view s) {
     return out;
 }
 
-std::string mailto_addresses(std::string_view target) {
-    target = target.substr(0, k_max_link);
+std::string mailto_addresses(std::string_view target, std::size_t max_link) {
+    target = target.substr(0, max_link);
     const std::size_t end = target.find_first_of(" \t\r\n\"'<>");
     target = target.substr(0, end);
     const std::size_t question = target.find('?');

@@ -1,5 +1,7 @@
 #include "documents/xml_text.h"
 
+#include "documents/mailto_link.h"
+
 #include "core/ascii_case.h"
 #include "documents/xml_prelexer.h"
 #include "documents/xml_roles.h"
@@ -85,29 +87,6 @@ bool invisible(QChar c) noexcept {
     return u == 0x00AD || (u >= 0x200B && u <= 0x200F) || u == 0x2060 || u == 0xFEFF;
 }
 
-int hex_value(char c) noexcept {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = lower_ascii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// s with its %XX escapes decoded.
-std::string percent_decoded(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return out;
-}
-
 // The addresses of a mailto: link whose target follows "mailto:", each ended by a line
 // break: the part before "?" (a lone line break when it is empty) and the to=, cc= and bcc=
 // fields of the query.
@@ -122,24 +101,10 @@ std::string link_addresses(QStringView target) {
     }
     const QByteArray utf8 = target.toUtf8();
     const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    const std::size_t question = bytes.find('?');
-    std::string found = percent_decoded(bytes.substr(0, question));
-    found += '\n';
-    // The query may name more addresses (to=, cc=, bcc=); its subject and body are not seen.
-    for (std::string_view query = question == std::string_view::npos ? std::string_view() : bytes.substr(question + 1);
-         !query.empty();) {
-        const std::size_t amp = query.find('&');
-        const std::string_view field = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-        const std::size_t equals = field.find('=');
-        if (equals == std::string_view::npos) {
-            continue;
-        }
-        const std::string name = percent_decoded(field.substr(0, equals));
-        if (iequals(name, "to") || iequals(name, "cc") || iequals(name, "bcc")) {
-            found += percent_decoded(field.substr(equals + 1));
-            found += '\n';
-        }
+    std::string found = mailto_addresses(bytes, bytes.size());
+    // A link with no address before its query still ends a line of its own here.
+    if (bytes.empty() || bytes.front() == '?') {
+        found.insert(0, 1, '\n');
     }
     return found;
 }
