@@ -14,6 +14,11 @@ public:
     // An empty piece holds no text: a reader that works long without any (a PDF page that
     // takes its time) sends one now and then, so that the run can answer the window.
     virtual bool text(std::string_view piece) = 0;
+    // The text that follows is a member's: a file inside an archive, an attachment of a mail,
+    // a message of a mail store. path names it inside the file read, the members of nested
+    // containers joined by "!" ("inner.zip!notes.txt"); "" when the container's own text
+    // follows again. A run keeps it as the first source of the addresses the member holds.
+    virtual void member(std::string_view path) { static_cast<void>(path); }
 };
 
 // Reads a file as the text inside it, its kind recognised by its content; a file of no
