@@ -48,11 +48,12 @@ std::size_t address_index::entry_hash::operator()(std::string_view s) const noex
     return static_cast<std::size_t>(fold_multiply(h, 0x9E3779B97F4A7C15ULL));
 }
 
-bool address_index::insert(std::string_view s) {
+std::pair<bool, std::uint32_t> address_index::insert(std::string_view s, std::uint32_t slot) {
     bool inserted = false;
-    m_set.lazy_emplace(s, [&](const auto& construct) {
+    const auto it = m_set.lazy_emplace(s, [&](const auto& construct) {
         inserted = true;
         entry e{};
+        e.slot = slot;
         if (s.size() <= entry::k_inline) {
             e.size = static_cast<std::uint32_t>(s.size());
             std::memcpy(e.text, s.data(), s.size());
@@ -63,7 +64,7 @@ bool address_index::insert(std::string_view s) {
         }
         construct(e);
     });
-    return inserted;
+    return {inserted, it->slot};
 }
 
 void address_index::clear() {

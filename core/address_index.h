@@ -1,6 +1,7 @@
 #pragma once
 
-// The membership index that the merge keeps beside g_emails; private to core.
+// The membership index that the merge keeps beside g_emails, with the slot each address is
+// listed at; private to core.
 
 #include <absl/container/flat_hash_set.h>
 
@@ -10,11 +11,21 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class address_index {
 public:
+    static constexpr std::uint32_t k_no_slot = 0xFFFFFFFF;
+
     // Adds s unless it is already there; true when it was new.
-    bool insert(std::string_view s);
+    bool insert(std::string_view s) { return insert(s, k_no_slot).first; }
+    // Adds s at slot unless it is already there: true when it was new, and the slot s is at.
+    std::pair<bool, std::uint32_t> insert(std::string_view s, std::uint32_t slot);
+    // The slot of s; k_no_slot when s is not there or was put there with none.
+    std::uint32_t slot_of(std::string_view s) const {
+        const auto it = m_set.find(s);
+        return it == m_set.end() ? k_no_slot : it->slot;
+    }
     // True when s is there.
     bool contains(std::string_view s) const { return m_set.contains(s); }
     // Takes s out, if it is there (a long one's text stays allocated until clear()).
@@ -30,6 +41,7 @@ private:
         static constexpr std::uint32_t k_long = 0xFFFFFFFF;
         static constexpr std::size_t k_inline = 28;
         std::uint32_t size;
+        std::uint32_t slot;
         char text[k_inline];
 
         std::string_view view() const noexcept {

@@ -3,7 +3,10 @@
 #include "core/address_index.h"
 #include "core/address_rules.h"
 
+#include <absl/container/flat_hash_map.h>
+
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <memory>
 
@@ -21,6 +24,44 @@ address_index g_index;
 // Reused by every merge so that appending to the text box allocates nothing once warm.
 std::string g_appended;
 
+// What the list knows of where each address came from, slot for slot beside g_emails while
+// both have the same size (a write to g_emails from outside the merges may break that: the
+// origins are then forgotten, never misplaced). last_file is the file counted last in files.
+struct kept_origin {
+    std::uint32_t occurrences = 0;
+    std::uint32_t files = 0;
+    std::uint32_t first_source = 0;
+    std::uint32_t last_file = 0;
+};
+std::vector<kept_origin> g_origins{kept_origin{}};
+// The texts of the first sources, source n at n - 1: only those some address took as its first.
+std::deque<std::string> g_sources;
+std::uint32_t g_last_file_number = 0;
+
+void add_capped(std::uint32_t& counter, std::uint32_t n) noexcept {
+    const std::uint64_t sum = std::uint64_t{counter} + n;
+    counter = sum > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                              : static_cast<std::uint32_t>(sum);
+}
+
+void origins_in_step() {
+    if (g_origins.size() != g_emails.size()) {
+        g_origins.assign(g_emails.size(), kept_origin{});
+    }
+}
+
+void count_at(std::uint32_t slot, std::uint32_t occurrences, std::uint32_t file) noexcept {
+    if (slot >= g_origins.size()) {
+        return;
+    }
+    kept_origin& o = g_origins[slot];
+    add_capped(o.occurrences, occurrences);
+    if (file != 0 && o.last_file != file) {
+        o.last_file = file;
+        add_capped(o.files, 1);
+    }
+}
+
 std::size_t listed_count() noexcept {
     return g_emails.size() == 1 && g_emails[0].empty() ? 0 : g_emails.size();
 }
@@ -34,9 +75,9 @@ void rebuild_index() {
     ++g_generation;
     g_index_behind = false;
     g_index.clear();
-    for (const std::string& s : g_emails) {
-        if (!s.empty()) {
-            g_index.insert(s);
+    for (std::size_t i = 0; i < g_emails.size(); ++i) {
+        if (!g_emails[i].empty()) {
+            g_index.insert(g_emails[i], static_cast<std::uint32_t>(i));
         }
     }
 }
@@ -72,10 +113,10 @@ void sync_keys(const std::shared_ptr<const address_rules>& rules) {
     }
     g_keys.clear();
     g_rejected.clear();
-    for (const std::string& s : g_emails) {
-        if (!s.empty()) {
-            rules::comparison_key(s, *rules, g_key);
-            g_keys.insert(g_key);
+    for (std::size_t i = 0; i < g_emails.size(); ++i) {
+        if (!g_emails[i].empty()) {
+            rules::comparison_key(g_emails[i], *rules, g_key);
+            g_keys.insert(g_key, static_cast<std::uint32_t>(i));
         }
     }
     g_key_rules = rules;
@@ -83,24 +124,35 @@ void sync_keys(const std::shared_ptr<const address_rules>& rules) {
     g_key_listed = listed_count();
 }
 
-void list_one(std::string_view address, std::int32_t& added) {
+// The slot the next address listed goes to.
+std::uint32_t next_slot() noexcept {
+    return static_cast<std::uint32_t>(listed_count());
+}
+
+void list_one(std::string_view address, std::uint32_t first_source, std::int32_t& added) {
     if (listed_count() == 0) {
         g_emails[0] = address;
+        g_origins[0] = kept_origin{};
+        g_origins[0].first_source = first_source;
     } else {
         g_emails.emplace_back(address);
+        g_origins.push_back(kept_origin{0, 0, first_source, 0});
     }
     append_list_line(g_appended, address);
     count_up(g_total, 1);
     count_up(added, 1);
 }
 
-// True when the address is new to the list under rules and passes them; left counts what the
-// rules left out. Key-equal spellings share one verdict: the rules judge case and the ASCII form
-// of a domain alike, so the first spelling's verdict holds for the others.
-bool new_under_rules(std::string_view address, const address_rules& rules, std::size_t& left) {
+// Where the address is listed under rules, or k_no_slot when they leave it out (left counts
+// those); fresh tells whether it is new to the list. Key-equal spellings share one verdict:
+// the rules judge case and the ASCII form of a domain alike, so the first spelling's verdict
+// holds for the others.
+std::uint32_t slot_under_rules(std::string_view address, const address_rules& rules, std::size_t& left, bool& fresh) {
     rules::comparison_key(address, rules, g_key);
-    if (!g_keys.insert(g_key)) {
-        return false;
+    const auto [inserted, slot] = g_keys.insert(g_key, next_slot());
+    fresh = inserted;
+    if (!inserted) {
+        return slot;
     }
     if (g_rejected.contains(g_key) || !rules::satisfies(address, rules)) {
         g_keys.erase(g_key);
@@ -109,16 +161,53 @@ bool new_under_rules(std::string_view address, const address_rules& rules, std::
         }
         g_rejected.insert(g_key);
         ++left;
-        return false;
+        fresh = false;
+        return k_no_slot;
     }
-    return true;
+    return slot;
 }
 
+// How a merge counts what it lists: each address once as an occurrence of no file, or (for a
+// file run, which counts its occurrences itself) not at all, the first source given per address.
+struct merge_counting {
+    const merge_sources* sources = nullptr;
+    std::vector<std::uint32_t>* slots = nullptr;
+    // For each text of sources, the number it has in g_sources once an address took it; 0 before.
+    std::vector<std::uint32_t> numbers;
+
+    std::uint32_t source_of(std::size_t i) {
+        if (sources == nullptr || i >= sources->of_entry.size()) {
+            return 0;
+        }
+        const std::uint32_t t = sources->of_entry[i];
+        if (t >= sources->texts.size()) {
+            return 0;
+        }
+        if (numbers.size() < sources->texts.size()) {
+            numbers.resize(sources->texts.size(), 0);
+        }
+        if (numbers[t] == 0) {
+            g_sources.push_back(sources->texts[t]);
+            numbers[t] = static_cast<std::uint32_t>(g_sources.size());
+        }
+        return numbers[t];
+    }
+    void landed(std::uint32_t slot) {
+        if (slots != nullptr) {
+            slots->push_back(slot);
+        } else {
+            count_at(slot, 1, 0);
+        }
+    }
+};
+
 template <class Batch>
-void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_t& found, std::int32_t& added) {
+void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_t& found, std::int32_t& added,
+           merge_counting counting = {}) {
     if (g_emails.empty()) {
         g_emails.emplace_back();
     }
+    origins_in_step();
     g_appended.clear();
     const std::size_t n = emails.size();
     const std::shared_ptr<const address_rules> rules = current_address_rules();
@@ -131,9 +220,15 @@ void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_
         std::size_t left = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const std::string_view address = emails[i];
-            if (!address.empty() && new_under_rules(address, *rules, left)) {
-                list_one(address, added);
+            std::uint32_t slot = k_no_slot;
+            if (!address.empty()) {
+                bool fresh = false;
+                slot = slot_under_rules(address, *rules, left, fresh);
+                if (fresh) {
+                    list_one(address, counting.source_of(i), added);
+                }
             }
+            counting.landed(slot);
         }
         g_left_out += left;
         g_key_listed = listed_count();
@@ -144,9 +239,15 @@ void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_
         for (std::size_t i = 0; i < n; ++i) {
             const std::string_view address = emails[i];
             // An empty text is no address and would break the one-empty-slot rule.
-            if (!address.empty() && g_index.insert(address)) {
-                list_one(address, added);
+            std::uint32_t slot = k_no_slot;
+            if (!address.empty()) {
+                const auto [inserted, at] = g_index.insert(address, next_slot());
+                slot = at;
+                if (inserted) {
+                    list_one(address, counting.source_of(i), added);
+                }
             }
+            counting.landed(slot);
         }
     }
     if (!g_appended.empty()) {
@@ -162,6 +263,8 @@ void append_number(std::string& s, std::int64_t n) {
 
 void reset_list() {
     g_emails.assign(1, std::string());
+    g_origins.assign(1, kept_origin{});
+    g_sources.clear();
     g_index.clear();
     g_index_behind = false;
     g_total = 0;
@@ -190,6 +293,39 @@ void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, 
     merge(box, emails, found_in, found, added);
 }
 
+void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, const merge_sources& sources,
+                std::vector<std::uint32_t>& slots, std::int32_t& found, std::int32_t& added) {
+    slots.clear();
+    slots.reserve(emails.size());
+    merge(box, emails, found_in, found, added, merge_counting{&sources, &slots, {}});
+}
+
+void count_found(std::uint32_t slot, std::uint32_t occurrences, std::uint32_t file) noexcept {
+    count_at(slot, occurrences, file);
+}
+
+address_origin origin_of(std::size_t slot) noexcept {
+    if (slot >= g_origins.size() || g_origins.size() != g_emails.size()) {
+        return {};
+    }
+    const kept_origin& o = g_origins[slot];
+    return {o.occurrences, o.files, o.first_source};
+}
+
+std::string_view source_text(std::uint32_t source) noexcept {
+    if (source == 0 || source > g_sources.size()) {
+        return {};
+    }
+    return g_sources[source - 1];
+}
+
+std::uint32_t new_file_number() noexcept {
+    if (++g_last_file_number == 0) {
+        ++g_last_file_number;
+    }
+    return g_last_file_number;
+}
+
 std::uint64_t left_out_count() noexcept {
     return g_left_out;
 }
@@ -198,33 +334,81 @@ std::size_t apply_rules_to_list(const address_rules& rules) {
     if (!rules.any()) {
         return 0;
     }
+    origins_in_step();
     std::vector<std::string> kept;
+    std::vector<kept_origin> kept_origins;
     kept.reserve(g_emails.size());
+    kept_origins.reserve(g_emails.size());
     address_index keys;
     std::string key;
     std::size_t left = 0;
-    for (std::string& s : g_emails) {
+    for (std::size_t i = 0; i < g_emails.size(); ++i) {
+        std::string& s = g_emails[i];
         if (s.empty()) {
             continue;
         }
         rules::comparison_key(s, rules, key);
-        if (!rules::satisfies(s, rules) || !keys.insert(key)) {
+        if (!rules::satisfies(s, rules)) {
+            ++left;
+            continue;
+        }
+        const auto [inserted, at] = keys.insert(key, static_cast<std::uint32_t>(kept.size()));
+        if (!inserted) {
+            // A spelling that goes hands its occurrences to the one kept; which files the two
+            // shared is not known, so files is the larger of the two, what both were found in at least.
+            kept_origin& into = kept_origins[at];
+            add_capped(into.occurrences, g_origins[i].occurrences);
+            into.files = std::max(into.files, g_origins[i].files);
             ++left;
             continue;
         }
         kept.push_back(std::move(s));
+        kept_origins.push_back(g_origins[i]);
     }
-    replace_emails(std::move(kept));
+    if (kept.empty()) {
+        kept.emplace_back();
+        kept_origins.emplace_back();
+    }
+    g_emails = std::move(kept);
+    g_origins = std::move(kept_origins);
+    rebuild_index();
     g_total =
         static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{g_total} - static_cast<std::int64_t>(left)));
     return left;
 }
 
 void replace_emails(std::vector<std::string> reordered) {
+    origins_in_step();
+    // Each address takes its origin along: by the index while it holds the list as it stands,
+    // else by a map made for the purpose.
+    const bool index_holds = !g_index_behind && g_index.size() == listed_count();
+    absl::flat_hash_map<std::string_view, std::uint32_t> old_slots;
+    if (!index_holds) {
+        old_slots.reserve(g_emails.size());
+        for (std::size_t i = 0; i < g_emails.size(); ++i) {
+            old_slots.try_emplace(g_emails[i], static_cast<std::uint32_t>(i));
+        }
+    }
+    std::vector<kept_origin> origins(std::max<std::size_t>(reordered.size(), 1));
+    for (std::size_t i = 0; i < reordered.size(); ++i) {
+        std::uint32_t from = k_no_slot;
+        if (reordered[i].empty()) {
+            continue;
+        }
+        if (index_holds) {
+            from = g_index.slot_of(reordered[i]);
+        } else if (const auto it = old_slots.find(reordered[i]); it != old_slots.end()) {
+            from = it->second;
+        }
+        if (from < g_origins.size()) {
+            origins[i] = g_origins[from];
+        }
+    }
     g_emails = std::move(reordered);
     if (g_emails.empty()) {
         g_emails.emplace_back();
     }
+    g_origins = std::move(origins);
     rebuild_index();
 }
 

@@ -45,6 +45,41 @@ void add_emails(list_box& box, const std::vector<std::string>& emails, std::int3
 void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, std::int32_t& found,
                 std::int32_t& added);
 
+// Where a listed address came from: how often the merges met it, in how many files, and the
+// first source it was met in. The clipboard and dropped text are no file: what they give
+// counts in occurrences alone.
+struct address_origin {
+    std::uint32_t occurrences = 0;  // every time it was found, repeats included
+    std::uint32_t files = 0;        // the files it was found in, each once
+    std::uint32_t first_source = 0; // for source_text; 0 for none (the clipboard, dropped text)
+};
+// The origin of g_emails[slot]: all zeros for an empty slot, one past the end, or a slot written
+// from outside the merges. A reorder keeps each address's origin with it.
+address_origin origin_of(std::size_t slot) noexcept;
+// The path (raw bytes) of a first source, followed by "!" and the member's path for a member of
+// an archive or mail; "" for 0 and for a number the list does not know.
+std::string_view source_text(std::uint32_t source) noexcept;
+// A number for a file a run reads, never 0 and never the same twice while the program runs: what
+// a file gives counts once in files however many merges it takes.
+std::uint32_t new_file_number() noexcept;
+// What a file run hands the merge beside a batch of first occurrences: the sources the batch's
+// addresses came from, and for each address the index of its own in texts.
+struct merge_sources {
+    std::span<const std::string> texts;
+    std::span<const std::uint32_t> of_entry;
+};
+// The merge of first occurrences above that counts none of them as occurrences: the run counts
+// them with count_found, by the slot each landed in. A new address takes its entry's source as
+// its first; slots gets one value per address: where it is listed (a repeat by the rules too),
+// or k_no_slot for one the rules left out and an empty text.
+inline constexpr std::uint32_t k_no_slot = 0xFFFFFFFF;
+void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, const merge_sources& sources,
+                std::vector<std::uint32_t>& slots, std::int32_t& found, std::int32_t& added);
+// Counts occurrences more of the address at slot, found in file (from new_file_number; files
+// counts file unless the last file counted was file). Counts are given in the run's order of
+// files; a slot the list does not hold is passed over. Each count stops at its largest value.
+void count_found(std::uint32_t slot, std::uint32_t occurrences, std::uint32_t file) noexcept;
+
 // A number that stays the same as long as the list only grows: New, a reorder and any write
 // to g_emails from outside the merge change it. While it stays, an address once listed is
 // listed still, which lets the file run's workers drop repeats before the merge sees them.

@@ -29,6 +29,11 @@ using run_clock = std::chrono::steady_clock;
 // A file's addresses are merged when it ends, or once this many are pending, so a
 // file of any size is scanned in bounded memory.
 constexpr std::size_t k_merge_batch = std::size_t{1} << 16;
+// Counts of occurrences wait for the merge too, at most this many.
+constexpr std::size_t k_merge_counts = std::size_t{1} << 18;
+// In what the merge knows of an id: the id waits in the pending batch at the index in the low
+// bits, not in the list yet.
+constexpr std::uint32_t k_pending = std::uint32_t{1} << 31;
 
 class file_run {
 public:
@@ -370,7 +375,7 @@ private:
                     workers.cancel();
                     return false;
                 }
-                start_file(f);
+                start_file(f, path);
             }
             if (f.jobs == 0) {
                 // Read (or skipped as unreadable) counts; read before in the run, or no
@@ -418,12 +423,36 @@ private:
     }
 
     // The merge reaches f: what it takes in from here is f's.
-    void start_file(pending_file& f) {
+    void start_file(pending_file& f, const std::string& path) {
         f.started = true;
         m_file_share = m_shares[f.index];
         m_file_bytes = 0;
+        mark_file_start(path);
+    }
+
+    // What the merge takes in from here is the file at path's, until the next call.
+    void mark_file_start(const std::string& path) {
         m_file_start = m_batch.size();
         m_file_start_repeats = m_repeats;
+        m_file_start_counts = m_counts.size();
+        m_file_path = &path;
+        m_file_number = new_file_number();
+        m_source_known = false;
+    }
+
+    // The index in m_source_texts of the source of a part of the file being merged.
+    std::uint32_t source_index(const std::string& member) {
+        if (!m_source_known || m_source_member != member) {
+            std::string text = *m_file_path;
+            if (!member.empty()) {
+                text.push_back('!');
+                text.append(member);
+            }
+            m_source_texts.push_back(std::move(text));
+            m_source_member = member;
+            m_source_known = true;
+        }
+        return static_cast<std::uint32_t>(m_source_texts.size() - 1);
     }
 
     // Takes f's next part into the pending batch, or the end of its oldest job; false where a
@@ -438,7 +467,7 @@ private:
             learn(part);
             if (!f.dropped) {
                 take_in(part);
-                if (m_batch.size() >= k_merge_batch) {
+                if (m_batch.size() >= k_merge_batch || m_counts.size() >= k_merge_counts) {
                     merge();
                 }
             }
@@ -482,25 +511,35 @@ private:
         known_source& k = m_sources[part.source];
         k.text.insert(k.text.end(), part.fresh.begin(), part.fresh.end());
         k.stamp.resize(k.text.size(), 0);
+        k.where.resize(k.text.size(), k_no_slot);
     }
 
     // A part into the pending batch. An id whose stamp is the epoch went to the merge in this
     // epoch: the list holds it, or the pending batch does ahead of this part, so it is only
     // counted. Every other id is looked at once, its text pushed for the merge. Only the pump
     // and the wait in events change the list besides the merge, and the pending batch is merged
-    // before either, so a part is judged in the generation it is merged in.
+    // before either, so a part is judged in the generation it is merged in. Every id's count of
+    // occurrences waits beside the batch for the slot it lands in, in the order of the text.
     void take_in(const scan_part& part) {
         if (list_generation() != m_generation) {
             m_generation = list_generation();
             ++m_epoch;
         }
         known_source& k = m_sources[part.source];
+        const std::uint32_t source = source_index(part.member);
         std::size_t looked = 0;
-        for (const std::uint32_t id : part.ids) {
+        for (std::size_t i = 0; i < part.ids.size(); ++i) {
+            const std::uint32_t id = part.ids[i];
             if (k.stamp[id] != m_epoch) {
                 k.stamp[id] = m_epoch;
+                k.where[id] = k_pending | static_cast<std::uint32_t>(m_batch.size());
                 m_batch.push(k.text[id]);
+                m_entry_source.push_back(source);
+                m_entry_owner.push_back({part.source, id});
                 ++looked;
+            }
+            if (k.where[id] != k_no_slot) {
+                m_counts.push_back({k.where[id], part.counts[i], m_file_number});
             }
         }
         m_repeats += part.found - looked;
@@ -536,6 +575,9 @@ private:
     // costs one lookup in the list, where knowledge kept per part would cost every part memory.
     void drop_file() {
         m_batch.truncate(m_file_start);
+        m_entry_source.resize(m_file_start);
+        m_entry_owner.resize(m_file_start);
+        m_counts.resize(m_file_start_counts);
         m_repeats = m_file_start_repeats;
         ++m_epoch;
     }
@@ -567,7 +609,7 @@ private:
         m_file_bytes += part.bytes;
         learn(part);
         take_in(part);
-        if (m_batch.size() >= k_merge_batch) {
+        if (m_batch.size() >= k_merge_batch || m_counts.size() >= k_merge_counts) {
             merge();
         }
         // The end of the file is no chunk: the run ticks once the file is done with.
@@ -605,8 +647,7 @@ private:
     bool read_one(const std::string& path, chunk_reader* stream = nullptr, const arriving_reader* arriving = nullptr) {
         scan_unit& unit = own_unit();
         own_sink sink(*this, path);
-        m_file_start = m_batch.size();
-        m_file_start_repeats = m_repeats;
+        mark_file_start(path);
         const bool document = m_options.documents != nullptr || m_options.make_documents != nullptr;
         const job_end end =
             stream != nullptr ? unit.run_stream(*stream, path, sink) : unit.run({path, 0, -1, document}, sink);
@@ -641,14 +682,29 @@ private:
     // look at the list (the pump, the end of the run): the same order and counts as one
     // merge per file, with far fewer appends to the text box.
     void merge() {
-        if (!m_batch.empty() || m_repeats > 0) {
-            add_emails(m_box, m_batch, m_batch.size() + m_repeats, m_result.found, m_result.added);
+        if (!m_batch.empty() || m_repeats > 0 || !m_counts.empty()) {
+            add_emails(m_box, m_batch, m_batch.size() + m_repeats, merge_sources{m_source_texts, m_entry_source},
+                       m_slots, m_result.found, m_result.added);
+            for (std::size_t i = 0; i < m_entry_owner.size(); ++i) {
+                const auto [source, id] = m_entry_owner[i];
+                m_sources[source].where[id] = m_slots[i];
+            }
+            for (const pending_count& c : m_counts) {
+                const bool pending = c.where != k_no_slot && (c.where & k_pending) != 0;
+                count_found(pending ? m_slots[c.where & ~k_pending] : c.where, c.occurrences, c.file);
+            }
             m_batch.clear();
+            m_entry_source.clear();
+            m_entry_owner.clear();
+            m_counts.clear();
+            m_source_texts.clear();
+            m_source_known = false;
         }
         m_repeats = 0;
         // Whatever part of the file being read was pending is in the list now.
         m_file_start = 0;
         m_file_start_repeats = 0;
+        m_file_start_counts = 0;
     }
 
     // Shows the progress and lets the window paint and answer, each when it is due;
@@ -679,6 +735,9 @@ private:
     struct known_source {
         std::vector<std::string_view> text;
         std::vector<std::uint32_t> stamp;
+        // Where the id went in the epoch of its stamp: its slot in the list, k_no_slot where the
+        // rules left it out, or k_pending with its index in the pending batch.
+        std::vector<std::uint32_t> where;
     };
     std::vector<known_source> m_sources;
     // Moves on with the list's generation and with every drop; stamps of earlier epochs say nothing.
@@ -697,6 +756,23 @@ private:
     // never read, a third copy of every path of the run.
     absl::flat_hash_set<std::string> m_processed;
     email_batch m_batch;
+    // Beside each address of the batch: its source in m_source_texts, and the unit and id it is of.
+    std::vector<std::uint32_t> m_entry_source;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_entry_owner;
+    std::vector<std::string> m_source_texts; // the sources of the pending batch
+    std::vector<std::uint32_t> m_slots;      // where the last merge put each address of its batch
+    // Occurrences found of an id in a part of a file, waiting for the merge to give it a slot.
+    struct pending_count {
+        std::uint32_t where;
+        std::uint32_t occurrences;
+        std::uint32_t file;
+    };
+    std::vector<pending_count> m_counts;
+    std::size_t m_file_start_counts = 0;      // m_counts' size where the file being read began
+    const std::string* m_file_path = nullptr; // the file being merged
+    std::uint32_t m_file_number = 0;
+    bool m_source_known = false; // m_source_texts' last names the file being merged and m_source_member
+    std::string m_source_member;
     std::size_t m_file_start = 0; // where the pending addresses of the file being read begin
     // Repeats of pending addresses that the workers found and counted but did not keep: the
     // merge counts them as found.

@@ -30,6 +30,8 @@ std::size_t first_separator(std::string_view s, std::size_t from = 0) noexcept {
 
 void scan_part::clear() noexcept {
     ids.clear();
+    counts.clear();
+    member.clear();
     fresh.clear();
     first_fresh = 0;
     fresh_bytes = 0;
@@ -67,13 +69,22 @@ class scan_unit::text_into final : public text_sink {
 public:
     text_into(scan_unit& unit, part_sink& sink) : m_unit(unit), m_sink(sink) {}
     bool text(std::string_view piece) override {
+        if (!m_go_on) {
+            return false;
+        }
         m_unit.m_scanner.feed(piece, m_unit.m_scratch);
         return m_unit.after_chunk(m_sink, 0);
     }
+    void member(std::string_view path) override {
+        // A sink cannot answer here; a stop it asks for ends the reading at the next piece.
+        m_go_on = m_go_on && m_unit.start_member(path, m_sink);
+    }
+    bool went_on() const noexcept { return m_go_on; }
 
 private:
     scan_unit& m_unit;
     part_sink& m_sink;
+    bool m_go_on = true;
 };
 
 scan_unit::scan_unit(unsigned source, chunk_reader* reader, document_reader* documents)
@@ -85,6 +96,9 @@ void scan_unit::start() {
     // A job that failed or was cut short may leave texts new to the unit unhanded: they go
     // with the next part, or the merge could not name their ids when they come again.
     m_part.ids.clear();
+    m_part.counts.clear();
+    m_part.member.clear();
+    m_member.clear();
     m_part.found = 0;
     m_part.bytes = 0;
     m_part.last = false;
@@ -134,11 +148,16 @@ void scan_unit::absorb() {
             m_part.fresh.push_back(stored);
             m_part.fresh_bytes += stored.size();
             m_in_part.push_back(0);
+            m_at_in_part.push_back(0);
         }
         const std::uint32_t id = it->second;
         if (m_in_part[id] != m_part_number) {
             m_in_part[id] = m_part_number;
+            m_at_in_part[id] = static_cast<std::uint32_t>(m_part.ids.size());
             m_part.ids.push_back(id);
+            m_part.counts.push_back(1);
+        } else {
+            ++m_part.counts[m_at_in_part[id]];
         }
     }
     m_part.found += m_scratch.size();
@@ -147,6 +166,7 @@ void scan_unit::absorb() {
 
 bool scan_unit::hand_over(part_sink& sink) {
     m_part.source = m_source;
+    m_part.member = m_member;
     const bool go_on = sink.take(m_part);
     m_part.clear();
     if (++m_part_number == 0) {
@@ -248,9 +268,29 @@ job_end scan_unit::read_range(chunk_reader& reader, const scan_job& job, part_si
     }
 }
 
+bool scan_unit::start_member(std::string_view member, part_sink& sink) {
+    if (member == m_member) {
+        return true;
+    }
+    // Readers put a line break between members; one more settles the address open at the edge
+    // as the member it belongs to, and changes nothing the scan finds.
+    m_scanner.feed("\n", m_scratch);
+    absorb();
+    bool go_on = true;
+    if (!m_part.ids.empty() || !m_part.fresh.empty()) {
+        go_on = hand_over(sink);
+    }
+    m_member.assign(member);
+    return go_on;
+}
+
 job_end scan_unit::read_document(const std::string& path, part_sink& sink) {
     text_into into(*this, sink);
-    switch (m_documents->read(path, into)) {
+    const document_reader::outcome read = m_documents->read(path, into);
+    if (!into.went_on()) {
+        return job_end::cancelled;
+    }
+    switch (read) {
     case document_reader::outcome::read:
         return settle(sink);
     case document_reader::outcome::failed: {

@@ -52,15 +52,19 @@ enum class job_end {
 struct scan_part {
     unsigned source = 0;                 // the unit that made it
     std::vector<std::uint32_t> ids;      // distinct, in text order of their first occurrence here
+    std::vector<std::uint32_t> counts;   // for each of ids, how often the part's text held it
     std::vector<std::string_view> fresh; // into the unit's arena: the texts of ids first_fresh, first_fresh + 1, ...
     std::uint32_t first_fresh = 0;
     std::size_t fresh_bytes = 0; // the bytes of the texts of fresh
     std::size_t found = 0;       // every address the part's text held, repeats included
     std::int64_t bytes = 0;      // bytes read for the part
     bool last = false;           // the job's text ends with it: no chunk comes after
+    // The member of an archive or mail the part's text is from (text_sink::member); "" for the
+    // file's own text. A part never holds the text of two.
+    std::string member;
 
     // What the merge must still look at: the ids and the new texts, the repeats not.
-    std::size_t weight() const noexcept { return ids.size() * sizeof(std::uint32_t) + fresh_bytes; }
+    std::size_t weight() const noexcept { return ids.size() * 2 * sizeof(std::uint32_t) + fresh_bytes; }
     bool empty() const noexcept { return found == 0 && bytes == 0; }
     // Empties the part, keeping its memory.
     void clear() noexcept;
@@ -115,6 +119,8 @@ private:
     job_end read_document(const std::string& path, part_sink& sink);
     // What the scan settled since the last call into the part.
     void absorb();
+    // The text that follows is member's: what came before goes over in a part of its own.
+    bool start_member(std::string_view member, part_sink& sink);
     // After a chunk: hands the part over when due; false when the job is to end.
     bool after_chunk(part_sink& sink, std::int64_t bytes);
     // The end of the job's text: the address open at it, then the last part.
@@ -130,7 +136,10 @@ private:
     scan_part m_part;
     address_arena m_arena;
     absl::flat_hash_map<std::string_view, std::uint32_t> m_ids; // texts in m_arena
-    // For each id, the number of the part that last held it, so a part lists it once.
+    // For each id, the number of the part that last held it, so a part lists it once, and
+    // where in the part's ids it stands.
     std::vector<std::uint32_t> m_in_part;
+    std::vector<std::uint32_t> m_at_in_part;
+    std::string m_member; // the member whose text is being read; "" for the file's own
     std::uint32_t m_part_number = 1;
 };

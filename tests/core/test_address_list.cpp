@@ -1,4 +1,5 @@
 #include "core/address_list.h"
+#include "core/address_rules.h"
 #include "core/module1.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/oracle.h"
@@ -44,6 +45,8 @@ private slots:
     void list_text_forms_data();
     void list_text_forms();
     void matches_oracle_on_random_runs();
+    void origins_follow_the_list_data();
+    void origins_follow_the_list();
 
 private:
     // One merge into m_box, with counters of its own.
@@ -57,6 +60,7 @@ private:
 };
 
 void test_address_list::init() {
+    set_address_rules(address_rules{});
     reset_list();
     m_box.clear();
 }
@@ -315,4 +319,87 @@ void test_address_list::matches_oracle_on_random_runs() {
 }
 
 QTEST_APPLESS_MAIN(test_address_list)
+// How a list's operations carry what it knows of where each address came from: an address's
+// occurrences, files and first source stay with it through a sort, add up when the rules fold
+// two spellings into one, and go with New or a write to the list from outside.
+void test_address_list::origins_follow_the_list_data() {
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("expected"); // address occurrences/files/source; ...
+    QTest::newRow("merges only") << ""
+                                 << "b@x.org 3/2/one.txt; A@x.org 1/1/one.txt!m.zip; a@x.org 2/1/two.txt";
+    QTest::newRow("sorted by user") << "sort"
+                                    << "A@x.org 1/1/one.txt!m.zip; a@x.org 2/1/two.txt; b@x.org 3/2/one.txt";
+    QTest::newRow("letter case folded by the rules") << "rules"
+                                                     << "b@x.org 3/2/one.txt; A@x.org 3/1/one.txt!m.zip";
+    QTest::newRow("merged under the rules") << "merged under rules"
+                                            << "b@x.org 3/2/one.txt; A@x.org 3/2/one.txt!m.zip";
+    QTest::newRow("New") << "new"
+                         << "";
+    QTest::newRow("written from outside") << "outside"
+                                          << "b@x.org 0/0/";
+}
+
+void test_address_list::origins_follow_the_list() {
+    QFETCH(QString, then);
+    QFETCH(QString, expected);
+
+    // Two files of a run, the first read in two merges, then a clipboard harvest.
+    if (then == "merged under rules") {
+        address_rules rules;
+        rules.ignore_case = true;
+        set_address_rules(rules);
+    }
+    const std::uint32_t one = new_file_number();
+    const std::uint32_t two = new_file_number();
+    QVERIFY(one != 0 && two != one);
+    std::vector<std::uint32_t> landed;
+    std::int32_t found = 0;
+    std::int32_t added = 0;
+    const std::vector<std::string> sources{"one.txt", "one.txt!m.zip"};
+    email_batch batch;
+    batch.push("b@x.org");
+    batch.push("A@x.org");
+    const std::vector<std::uint32_t> of_entry{0, 1};
+    add_emails(m_box, batch, 3, merge_sources{sources, of_entry}, landed, found, added);
+    QCOMPARE(landed, (std::vector<std::uint32_t>{0, 1}));
+    count_found(landed[0], 2, one);
+    count_found(landed[1], 1, one);
+    count_found(landed[0], 1, two);
+    count_found(k_no_slot, 9, two);
+    batch.clear();
+    batch.push("a@x.org");
+    const std::vector<std::string> second{"two.txt"};
+    const std::vector<std::uint32_t> of_second{0};
+    add_emails(m_box, batch, 1, merge_sources{second, of_second}, landed, found, added);
+    count_found(landed[0], 1, two);
+    merge({"a@x.org"});
+    QCOMPARE(found, 4);
+    QCOMPARE(added, then == "merged under rules" ? 2 : 3);
+    set_address_rules(address_rules{});
+
+    if (then == "sort") {
+        replace_emails(module1::sort_emails(g_emails, 0));
+    } else if (then == "rules") {
+        address_rules rules;
+        rules.ignore_case = true;
+        QCOMPARE(apply_rules_to_list(rules), std::size_t{1});
+    } else if (then == "new") {
+        new_list(m_box);
+    } else if (then == "outside") {
+        g_emails.assign(1, "b@x.org");
+    }
+
+    QStringList listed;
+    for (std::size_t i = 0; i < g_emails.size(); ++i) {
+        if (g_emails[i].empty()) {
+            continue;
+        }
+        const address_origin o = origin_of(i);
+        listed << QString::fromStdString(g_emails[i] + " " + std::to_string(o.occurrences) + "/" +
+                                         std::to_string(o.files) + "/" + std::string(source_text(o.first_source)));
+    }
+    QCOMPARE(listed.join("; "), expected);
+    QCOMPARE(origin_of(g_emails.size()).occurrences, 0U);
+}
+
 #include "test_address_list.moc"

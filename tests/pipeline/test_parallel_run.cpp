@@ -21,9 +21,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <unordered_set>
 
@@ -449,13 +451,16 @@ strings as_listed(strings addresses) {
 }
 
 // Every address the one-thread run meets, repeats included, in the order of the run's text:
-// each file's text as one reader read it, scanned whole.
-strings run_text_addresses(const std::string& root, const strings& entries) {
+// each file's text as one reader read it, scanned whole. from gets, for each address, the
+// path of the file it is in.
+strings run_text_addresses(const std::string& root, const strings& entries, strings* from = nullptr) {
     struct recorder final : public chunk_reader {
         file_reader inner;
         strings texts;
+        strings paths;
         bool open(const std::string& path) override {
             texts.emplace_back();
+            paths.push_back(path);
             return inner.open(path);
         }
         std::optional<std::string_view> next() override {
@@ -475,11 +480,58 @@ strings run_text_addresses(const std::string& root, const strings& entries) {
     o.reader = &rec;
     run_file_extraction(entries, box, h, o);
     strings all;
-    for (const std::string& t : rec.texts) {
-        const strings found = module1::extract_emails(std::string_view(t));
+    for (std::size_t i = 0; i < rec.texts.size(); ++i) {
+        const strings found = module1::extract_emails(std::string_view(rec.texts[i]));
         all.insert(all.end(), found.begin(), found.end());
+        if (from != nullptr) {
+            from->insert(from->end(), found.size(), rec.paths[i]);
+        }
     }
     return all;
+}
+
+// What the list is to know of where each address of text came from, from[i] the file of text[i].
+std::map<std::string, address_origin> origins_of(const strings& text, const strings& from) {
+    std::map<std::string, address_origin> origins;
+    std::map<std::string, std::set<std::string>> files;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        address_origin& o = origins[text[i]];
+        ++o.occurrences;
+        files[text[i]].insert(from[i]);
+    }
+    for (auto& [address, o] : origins) {
+        o.files = static_cast<std::uint32_t>(files[address].size());
+    }
+    return origins;
+}
+
+// The first file of each address of text.
+std::map<std::string, std::string> first_files(const strings& text, const strings& from) {
+    std::map<std::string, std::string> first;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        first.try_emplace(text[i], from[i]);
+    }
+    return first;
+}
+
+// Where g_emails' addresses came from, as the list tells it, against what the text says.
+bool origins_agree(const std::map<std::string, address_origin>& expected,
+                   const std::map<std::string, std::string>& first, std::string& why) {
+    for (std::size_t i = 0; i < g_emails.size(); ++i) {
+        if (g_emails[i].empty()) {
+            continue;
+        }
+        const address_origin o = origin_of(i);
+        const address_origin& e = expected.at(g_emails[i]);
+        const std::string_view source = source_text(o.first_source);
+        if (o.occurrences != e.occurrences || o.files != e.files || source != first.at(g_emails[i])) {
+            why = g_emails[i] + ": " + std::to_string(o.occurrences) + " in " + std::to_string(o.files) + " from " +
+                  std::string(source) + ", not " + std::to_string(e.occurrences) + " in " + std::to_string(e.files) +
+                  " from " + first.at(g_emails[i]);
+            return false;
+        }
+    }
+    return true;
 }
 
 enum class mid_run { nothing, new_list, sort, stop };
@@ -607,9 +659,15 @@ void test_parallel_run::thread_counts_of_one_path() {
     QTemporaryDir dir;
     const std::string root = make_tree(dir, seed, {files, std::size_t(max_size), false});
     const strings entries = {"*.txt", "*.*"};
-    const strings text = run_text_addresses(root, entries);
+    strings from;
+    const strings text = run_text_addresses(root, entries, &from);
     QVERIFY(text.size() > 20);
     const strings whole = first_occurrences(text.begin(), text.end());
+    const auto origins = origins_of(text, from);
+    const auto first = first_files(text, from);
+    // Addresses met in several files, so that files counts more than one somewhere.
+    QVERIFY(what == mid_run::new_list ||
+            std::any_of(origins.begin(), origins.end(), [](const auto& o) { return o.second.files > 1; }));
 
     struct mode {
         const char* name;
@@ -659,6 +717,11 @@ void test_parallel_run::thread_counts_of_one_path() {
         }
         QVERIFY2(!r.stopped, at.c_str());
         QCOMPARE(std::size_t(r.found), text.size());
+        if (what != mid_run::new_list) {
+            // However the text was cut into chunks, ranges and threads, and across a sort.
+            std::string why;
+            QVERIFY2(origins_agree(origins, first, why), (at + ": " + why).c_str());
+        }
         if (what == mid_run::nothing) {
             QVERIFY2(g_emails == whole, at.c_str());
             QCOMPARE(r.added, std::int32_t(whole.size()));
