@@ -496,8 +496,10 @@ private:
         if (!workers.arm_wake()) {
             return;
         }
-        m_waits_in_events = m_host.wait_events(m_options.pump_interval);
+        // A host with no event loop to sleep in leaves the run to wait for its workers alone.
+        m_waits_in_events = m_host.sleeps();
         if (m_waits_in_events) {
+            m_host.wait(m_options.pump_interval);
             m_last_pump = now();
             m_events_ran = true;
         }

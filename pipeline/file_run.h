@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pipeline/event_pump.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,25 +30,15 @@ struct run_progress {
 };
 
 // What the run asks of the window while it goes: the source fields as they stand now,
-// the event pump, whether the user asked it to stop or the program is ending, and where
-// to show its progress.
-class file_run_host {
+// its events (the host is the run's event pump: pump between chunks, and while the workers
+// read, wait when the host sleeps), whether the user asked it to stop or the program is
+// ending, and where to show its progress.
+class file_run_host : public event_pump {
 public:
-    virtual ~file_run_host() = default;
     // True when the sub-folders check box is ticked now.
     virtual bool sub_folders() = 0;
     // The folder text as it stands now, as the raw bytes of a path.
     virtual std::string folder() = 0;
-    // Runs the pending window events.
-    virtual void pump() = 0;
-    // Runs the window events as they come until wake is called or at_most has passed; false
-    // when the host has no events to wait in, and the run then waits for its workers alone.
-    virtual bool wait_events(std::chrono::milliseconds at_most) {
-        static_cast<void>(at_most);
-        return false;
-    }
-    // Ends the wait_events going on, or the next one to begin, at once; called from any thread.
-    virtual void wake() {}
     // True once the user has asked the run to stop (Esc, Stop): it ends at the next chunk,
     // keeping the addresses of the text read so far, a prefix of the run's text.
     virtual bool stop_requested() = 0;

@@ -14,6 +14,7 @@ public:
     void pump() override;
     void wait(std::chrono::milliseconds at_most) override;
     void wake() override;
+    bool sleeps() const noexcept override { return true; }
 
 private:
     std::atomic<bool> m_woken{false}; // a wake came with no wait to end, or before it slept

@@ -46,17 +46,14 @@ public:
     }
     // With waits, the run sleeps here for its workers: the wait runs the events (a pump) and
     // then blocks until a worker's wake, as the window's event loop does.
-    bool wait_events(std::chrono::milliseconds at_most) override {
-        if (!waits) {
-            return false;
-        }
+    void wait(std::chrono::milliseconds at_most) override {
         pump();
         std::unique_lock lock(m_wake_mutex);
         m_woken_cv.wait_for(lock, at_most, [this] { return m_woken; });
         m_woken = false;
         ++waited;
-        return true;
     }
+    bool sleeps() const noexcept override { return waits; }
     void wake() override {
         {
             const std::lock_guard lock(m_wake_mutex);

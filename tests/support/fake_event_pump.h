@@ -39,6 +39,7 @@ public:
         }
         m_wake.notify_one();
     }
+    bool sleeps() const noexcept override { return true; }
 
     // Called at each pump with its number, counting from 1; without it a pump only counts.
     std::function<void(int call)> on_pump;

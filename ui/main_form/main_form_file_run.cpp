@@ -30,11 +30,9 @@ public:
     bool sub_folders() override { return m_cs.isChecked(); }
     std::string folder() override { return to_path_bytes(m_tfo.text()); }
     void pump() override { m_pump.pump(); }
-    bool wait_events(std::chrono::milliseconds at_most) override {
-        m_pump.wait(at_most);
-        return true;
-    }
+    void wait(std::chrono::milliseconds at_most) override { m_pump.wait(at_most); }
     void wake() override { m_pump.wake(); }
+    bool sleeps() const noexcept override { return m_pump.sleeps(); }
     bool stop_requested() override { return m_state.stop_asked(); }
     bool abandon_requested() override { return m_state.abandon_asked(); }
     void progress(std::int32_t files_read, const std::string& path) override {
