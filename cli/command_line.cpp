@@ -7,7 +7,6 @@
 #include "cli/stop_signals.h"
 #include "core/address_list.h"
 #include "core/module1.h"
-#include "documents/inside_reader.h"
 #include "fs/atomic_file.h"
 #include "fs/dir_listing.h"
 #include "pipeline/file_run.h"
@@ -485,15 +484,15 @@ int write_results(const request& r, const added_box& box, line_printer& printer,
 }
 
 // The file run over the sources named, printing each address as it is added when the run
-// streams; named_unread tells whether one named outright could not be read.
-file_run_result harvest(const request& r, added_box& box, line_printer& printer, std::FILE* err, bool& named_unread) {
+// streams, reading inside documents with readers from make_documents when it is set;
+// named_unread tells whether one named outright could not be read.
+file_run_result harvest(const request& r, const document_reader_maker& make_documents, added_box& box,
+                        line_printer& printer, std::FILE* err, bool& named_unread) {
     terminal_host host(err, r.quiet, r.sources, streams(r) ? &printer : nullptr);
     host.finish_for_file(!r.append_to.empty());
     file_run_options options;
     options.threads = r.threads;
-    if (r.documents) {
-        options.make_documents = [] { return std::make_unique<inside_reader>(); };
-    }
+    options.make_documents = make_documents;
     if (streams(r)) {
         box.stream_to(&host);
     }
@@ -505,7 +504,8 @@ file_run_result harvest(const request& r, added_box& box, line_printer& printer,
 
 } // namespace
 
-int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                     const document_readers& documents) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     add_options(parser);
@@ -530,6 +530,11 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
     }
     const std::optional<address_rules> rules = read_rule_options(parser, problem);
     if (!rules) {
+        return fail(err, problem);
+    }
+    // Before any word about the paths: a run that cannot read as asked reads nothing.
+    document_reader_maker make_documents;
+    if (r->documents && !(make_documents = documents(problem))) {
         return fail(err, problem);
     }
     if (!r->quiet) {
@@ -557,7 +562,7 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
     const file_run_options defaults;
     line_printer printer(out, r->crlf, k_flush_within - defaults.pump_interval);
     bool named_unread = false;
-    const file_run_result result = harvest(*r, box, printer, err, named_unread);
+    const file_run_result result = harvest(*r, make_documents, box, printer, err, named_unread);
     if (r->sort_mode) {
         replace_emails(module1::sort_emails(g_emails, *r->sort_mode));
     }

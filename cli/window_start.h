@@ -26,13 +26,6 @@ inline constexpr const char* k_window_entry = "ozra_run_window";
 // is opened as program_start::path says.
 using window_entry = int (*)(int argc, char** argv, const char* path);
 
-// The places to look for the window module, in order: each of module_dirs (relative to
-// the executable's folder, or absolute) joined to module_name, for the executable at
-// executable (its absolute path).
-std::vector<std::string> window_module_candidates(const std::string& executable,
-                                                  const std::vector<std::string>& module_dirs,
-                                                  const std::string& module_name);
-
 // Loads the window module from beside this executable and runs it with argc and argv;
 // when it cannot be loaded, says so on standard error and returns 2.
 int run_window_module(int argc, char** argv, const std::optional<std::string>& path);

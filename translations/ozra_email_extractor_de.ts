@@ -248,6 +248,13 @@ das Fenster.</translation>
     </message>
 </context>
 <context>
+    <name>document_module</name>
+    <message>
+        <source>cannot read inside documents: %1</source>
+        <translation>in Dokumenten kann nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>drop_meaning</name>
     <message>
         <source>Extract From File(s) reads no hidden file, and %1 is one.</source>
@@ -684,6 +691,21 @@ weitere nette Funktionen; klicken Sie einfach herum, um sie zu finden.</translat
     </message>
 </context>
 <context>
+    <name>module_load</name>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>the program&apos;s own path is unknown</source>
+        <translation>der eigene Pfad des Programms ist unbekannt</translation>
+    </message>
+    <message>
+        <source>the module has no %1</source>
+        <translation>dem Modul fehlt %1</translation>
+    </message>
+</context>
+<context>
     <name>no_display</name>
     <message>
         <source>no display to open the window on; start it on a desktop for the window, or give it PATHs to harvest on the command line (see %1 --help)</source>
@@ -787,18 +809,6 @@ weitere nette Funktionen; klicken Sie einfach herum, um sie zu finden.</translat
     <message>
         <source>cannot open the window: %1</source>
         <translation>das Fenster kann nicht geöffnet werden: %1</translation>
-    </message>
-    <message>
-        <source>the program&apos;s own path is unknown</source>
-        <translation>der eigene Pfad des Programms ist unbekannt</translation>
-    </message>
-    <message>
-        <source>%1 is not there</source>
-        <translation>%1 ist nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>the window module has no %1</source>
-        <translation>dem Fenstermodul fehlt %1</translation>
     </message>
 </context>
 </TS>

@@ -247,6 +247,13 @@ ventana.</translation>
     </message>
 </context>
 <context>
+    <name>document_module</name>
+    <message>
+        <source>cannot read inside documents: %1</source>
+        <translation>no se puede leer dentro de los documentos: %1</translation>
+    </message>
+</context>
+<context>
     <name>drop_meaning</name>
     <message>
         <source>Extract From File(s) reads no hidden file, and %1 is one.</source>
@@ -683,6 +690,21 @@ por ahí para descubrirlas.</translation>
     </message>
 </context>
 <context>
+    <name>module_load</name>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 no existe</translation>
+    </message>
+    <message>
+        <source>the program&apos;s own path is unknown</source>
+        <translation>se desconoce la ruta del propio programa</translation>
+    </message>
+    <message>
+        <source>the module has no %1</source>
+        <translation>el módulo no tiene %1</translation>
+    </message>
+</context>
+<context>
     <name>no_display</name>
     <message>
         <source>no display to open the window on; start it on a desktop for the window, or give it PATHs to harvest on the command line (see %1 --help)</source>
@@ -786,18 +808,6 @@ por ahí para descubrirlas.</translation>
     <message>
         <source>cannot open the window: %1</source>
         <translation>no se puede abrir la ventana: %1</translation>
-    </message>
-    <message>
-        <source>the program&apos;s own path is unknown</source>
-        <translation>se desconoce la ruta del propio programa</translation>
-    </message>
-    <message>
-        <source>%1 is not there</source>
-        <translation>%1 no existe</translation>
-    </message>
-    <message>
-        <source>the window module has no %1</source>
-        <translation>el módulo de ventana no tiene %1</translation>
     </message>
 </context>
 </TS>

@@ -247,6 +247,13 @@ s&apos;ouvre.</translation>
     </message>
 </context>
 <context>
+    <name>document_module</name>
+    <message>
+        <source>cannot read inside documents: %1</source>
+        <translation>impossible de lire dans les documents&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
     <name>drop_meaning</name>
     <message>
         <source>Extract From File(s) reads no hidden file, and %1 is one.</source>
@@ -683,6 +690,21 @@ astucieuses&#xa0;; il suffit de cliquer un peu partout pour les découvrir.</tra
     </message>
 </context>
 <context>
+    <name>module_load</name>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 est absent</translation>
+    </message>
+    <message>
+        <source>the program&apos;s own path is unknown</source>
+        <translation>le chemin du programme lui-même est inconnu</translation>
+    </message>
+    <message>
+        <source>the module has no %1</source>
+        <translation>le module n&apos;a pas de %1</translation>
+    </message>
+</context>
+<context>
     <name>no_display</name>
     <message>
         <source>no display to open the window on; start it on a desktop for the window, or give it PATHs to harvest on the command line (see %1 --help)</source>
@@ -786,18 +808,6 @@ astucieuses&#xa0;; il suffit de cliquer un peu partout pour les découvrir.</tra
     <message>
         <source>cannot open the window: %1</source>
         <translation>impossible d&apos;ouvrir la fenêtre&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>the program&apos;s own path is unknown</source>
-        <translation>le chemin du programme lui-même est inconnu</translation>
-    </message>
-    <message>
-        <source>%1 is not there</source>
-        <translation>%1 est absent</translation>
-    </message>
-    <message>
-        <source>the window module has no %1</source>
-        <translation>le module de fenêtre n&apos;a pas de %1</translation>
     </message>
 </context>
 </TS>

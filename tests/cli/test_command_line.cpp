@@ -2,13 +2,16 @@
 #include "cli/no_display.h"
 
 #include "core/address_list.h"
+#include "documents/inside_reader.h"
 #include "documents/pdf_text.h"
 #include "tests/documents/document_fixtures.h"
 #include "tests/support/main_form_fixture.h"
 #include "tests/support/temp_tree.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +56,12 @@ QByteArray file_bytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
+// The document readers linked into this test: the program's module lies beside the program,
+// not beside the test.
+document_reader_maker linked_readers(std::string&) {
+    return [] { return std::make_unique<inside_reader>(); };
+}
+
 // args as raw bytes, the program's name before them.
 cli_run run_cli_bytes(const std::vector<std::string>& args, std::FILE* out = std::tmpfile()) {
     std::FILE* err = std::tmpfile();
@@ -60,7 +69,7 @@ cli_run run_cli_bytes(const std::vector<std::string>& args, std::FILE* out = std
     std::vector<std::string> argv{"ozra_email_extractor"};
     argv.insert(argv.end(), args.begin(), args.end());
     cli_run r;
-    r.status = run_command_line(argv, out, err);
+    r.status = run_command_line(argv, out, err, linked_readers);
     r.out = read_back(out);
     r.err = read_back(err);
     return r;
@@ -165,6 +174,7 @@ private slots:
     void raw_name_through_the_program();
     void same_list_as_the_window();
     void runs_without_a_display();
+    void documents_without_their_module();
     void no_display_data();
     void no_display();
     void closed_output_in_process();
@@ -633,6 +643,45 @@ void test_command_line::runs_without_a_display() {
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("zed@q.com\nann@x.org\n"));
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), summary(2, 2, 2));
     QCOMPARE(program.exitCode(), 0);
+}
+
+// The document readers are a module beside the program, loaded by --documents alone: a copy of
+// the program in a folder without it harvests plain files as ever, and with --documents says in
+// one line where it looked, reads nothing and ends with 2.
+void test_command_line::documents_without_their_module() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program_copy = dir.filePath(QStringLiteral("bin/ozra_email_extractor"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QFile::copy(QStringLiteral(OZRA_PROGRAM), program_copy));
+    write_file(temp_path(dir) + "/a.txt", "x ann@x.org y");
+    const QString list = dir.filePath(QStringLiteral("list.txt"));
+    write_file(list.toStdString(), "old@list.org\n");
+    QByteArray grown;
+    for (const bool documents : {false, true}) {
+        QProcess program;
+        QStringList args{QStringLiteral("--append-to"), list, dir.filePath(QStringLiteral("a.txt"))};
+        if (documents) {
+            args.prepend(QStringLiteral("--documents"));
+        }
+        program.start(program_copy, args);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        if (!documents) {
+            QCOMPARE(program.exitCode(), 0);
+            grown = file_bytes(list);
+            QVERIFY2(grown.contains("ann@x.org"), grown.constData());
+            continue;
+        }
+        const QRegularExpression why(QStringLiteral("^ozra_email_extractor: cannot read inside documents: ") +
+                                     QRegularExpression::escape(dir.filePath(QStringLiteral("bin/"))) +
+                                     QStringLiteral("[^\\n]*/ozra_documents\\.so is not there\\n$"));
+        QVERIFY2(why.match(err).hasMatch(), qPrintable(err));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        QCOMPARE(file_bytes(list), grown);
+        QCOMPARE(program.exitCode(), 2);
+    }
 }
 
 void test_command_line::no_display_data() {

@@ -1,5 +1,6 @@
 // Which face the program shows for its arguments, and where it looks for the window.
 #include "cli/command_line.h"
+#include "cli/module_load.h"
 #include "cli/no_display.h"
 #include "cli/window_start.h"
 
@@ -119,8 +120,7 @@ void test_window_start::module_candidates() {
     QFETCH(QString, executable);
     QFETCH(QStringList, dirs);
     QFETCH(QStringList, candidates);
-    QCOMPARE(window_module_candidates(executable.toStdString(), strings_of(dirs), "ozra_window.so"),
-             strings_of(candidates));
+    QCOMPARE(::module_candidates(executable.toStdString(), strings_of(dirs), "ozra_window.so"), strings_of(candidates));
 }
 
 // --window FOLDER is the window's face: without a display it says so, as a start without

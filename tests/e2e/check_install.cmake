@@ -1,7 +1,8 @@
 # Installs the build into a fresh prefix and checks that a desktop would list
-# the program: the executable and its window module, a valid menu entry that opens
-# folders, and the icon in hicolor; and that the installed program opens its window.
-# Expects -DBUILD_DIR -DPREFIX -DVALIDATE and -DMODULE (the window module, relative to PREFIX).
+# the program: the executable with its window and document modules, a valid menu entry that
+# opens folders, and the icon in hicolor; and that the installed program opens its window.
+# Expects -DBUILD_DIR -DPREFIX -DVALIDATE, -DMODULE (the window module, relative to PREFIX) and
+# -DDOCUMENT_MODULE (the document module, likewise).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -9,6 +10,7 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f bin/ozra_email_extractor
           ${MODULE}
+          ${DOCUMENT_MODULE}
           share/applications/ozra_email_extractor.desktop
           share/icons/hicolor/scalable/apps/ozra_email_extractor.svg
           share/bash-completion/completions/ozra_email_extractor

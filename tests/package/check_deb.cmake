@@ -3,7 +3,7 @@
 # at the end, so that one fault does not hide the others.
 #
 # Expects -DCPACK -DBUILD_DIR -DWORK_DIR -DVERSION -DDPKG_DEB -DGZIP -DAPPSTREAMCLI -DMAN, -DMODULE (the
-# window module, relative to the prefix)
+# window module, relative to the prefix), -DDOCUMENT_MODULE (the document module, likewise)
 # and -DLINTIAN (which may be empty or NOTFOUND).
 
 cmake_minimum_required(VERSION 3.25)
@@ -126,6 +126,7 @@ endforeach()
 set(expected_files
     usr/bin/${program}
     usr/${MODULE}
+    usr/${DOCUMENT_MODULE}
     usr/libexec/${program}/ozra_pdf_text
     usr/share/applications/${program}.desktop
     usr/share/icons/hicolor/scalable/apps/${program}.svg
@@ -348,8 +349,8 @@ if(EXISTS ${binary})
         fail("${program} --window did not reach its window module (exit ${rc}): ${out}${err}")
     endif()
 
-    # A PDF is read by the helper the package installs beside the program, found from the
-    # program's own folder wherever the package's files stand.
+    # A PDF is read through the document module and by the helper that the package installs,
+    # both found from the program's own folder wherever the package's files stand.
     set(pdf_harvest ${WORK_DIR}/pdf_harvest)
     file(WRITE ${pdf_harvest}/b.pdf [=[%PDF-1.4
 1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj

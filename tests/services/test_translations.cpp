@@ -108,9 +108,10 @@ std::set<QString> command_line_names(const QString& text) {
 }
 
 bool command_line_context(const QString& context) {
-    static const QStringList k_contexts{QStringLiteral("command_line"), QStringLiteral("rule_options"),
-                                        QStringLiteral("list_file"), QStringLiteral("no_display"),
-                                        QStringLiteral("window_start")};
+    static const QStringList k_contexts{QStringLiteral("command_line"),   QStringLiteral("rule_options"),
+                                        QStringLiteral("list_file"),      QStringLiteral("no_display"),
+                                        QStringLiteral("window_start"),   QStringLiteral("module_load"),
+                                        QStringLiteral("document_module")};
     return k_contexts.contains(context);
 }
 
