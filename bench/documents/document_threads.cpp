@@ -332,15 +332,19 @@ void pst_rows(const std::string& cli, const std::string& root, corpus& c, int re
     const std::string work = root + "/readpst_out";
     ours(cli, folder, 0, 1, out);
     const series o = ours(cli, folder, 0, repeats, out);
+    const series one = ours(cli, folder, 1, repeats, out);
     std::printf("\nOutlook data files: %d Unicode stores of %d messages, %zu distinct addresses planted; "
                 "median of %d runs\n",
                 stores, k_messages_per_store, planted, repeats);
     std::printf("%-34s %9s %9s %10s\n", "reader", "wall s", "/ ours", "found");
     std::printf("%-34s %9.3f %9.2f %10zu\n", "ours, --documents, nothing set", o.wall(), 1.0, o.found);
+    std::printf("%-34s %9.3f %9.2f %10zu\n", "ours, --documents -j 1", one.wall(), one.wall() / o.wall(), one.found);
     if (std::system("command -v readpst > /dev/null") == 0) {
-        // readpst makes a folder per store; its messages, one file each, are then searched.
+        // readpst makes a folder per store; its messages, one file each, are then searched. With
+        // -j 0 it forks no job of its own that could still be writing when rg starts.
         const std::string cmd = "rm -rf '" + work + "' && mkdir '" + work + "' && for f in '" + folder +
-                                "'/*.pst; do d='" + work + "'/$(basename \"$f\"); mkdir \"$d\"; readpst -q -S -o " +
+                                "'/*.pst; do d='" + work +
+                                "'/$(basename \"$f\"); mkdir \"$d\"; readpst -q -j 0 -S -o " +
                                 "\"$d\" \"$f\"; done && rg -a -u -o --no-filename --no-line-number " +
                                 "'[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}' '" + work + "' | sort -u";
         series p;
@@ -348,7 +352,7 @@ void pst_rows(const std::string& cli, const std::string& root, corpus& c, int re
             p.runs.push_back(shell(cmd, out));
         }
         p.found = lines_of(out);
-        std::printf("%-34s %9.3f %9.2f %10zu\n", "readpst -S, then rg -o", p.wall(), p.wall() / o.wall(), p.found);
+        std::printf("%-34s %9.3f %9.2f %10zu\n", "readpst -j 0 -S, then rg -o", p.wall(), p.wall() / o.wall(), p.found);
     } else {
         std::printf("readpst is not installed (Debian: pst-utils)\n");
     }
@@ -359,6 +363,14 @@ void pst_rows(const std::string& cli, const std::string& root, corpus& c, int re
     }
     f.found = lines_of(out);
     std::printf("%-34s %9.3f %9.2f %10zu\n", "floor: strings -el, then rg -o", f.wall(), f.wall() / o.wall(), f.found);
+}
+
+// Other work on the machine changes what the threads gain: the figures say how much there was.
+std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    std::string line;
+    std::getline(in, line);
+    return line + "\n";
 }
 
 std::string program_to_time() {
@@ -396,10 +408,12 @@ int main(int argc, char* argv[]) {
         c.addresses.push_back(
             QStringLiteral("user%1.n%2@host%3.example.org").arg(i).arg(pool.below(100)).arg(pool.below(50)));
     }
-    std::printf("timing %s, %ld hardware threads\n", cli.c_str(), sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("timing %s, %ld hardware threads, load average %s", cli.c_str(), sysconf(_SC_NPROCESSORS_ONLN),
+                load_average().c_str());
     const std::size_t planted = make_mixed(QString::fromStdString(root + "/mixed"), c, pdfs, pages);
     mixed_rows(cli, root, planted, repeats);
     pdf_rows(cli, root, repeats);
     pst_rows(cli, root, c, repeats);
+    std::printf("\nload average at the end %s", load_average().c_str());
     return 0;
 }
