@@ -8,7 +8,7 @@
 //  3. a folder of Outlook data files written by the tests' writer: our run against
 //     `readpst -S` with `rg -o` over what it writes, and the floor `strings -el | rg -o`.
 //   QT_QPA_PLATFORM=offscreen bench_document_threads [repeats, default 3] [PDFs, default 48]
-//                                                    [pages per PDF, default 40]
+//                                                    [pages per PDF, default 40] [part: mixed, pdf, pst]
 // The program timed is $OZRA_CLI, else ozra_email_extractor two folders above this program.
 // The inputs are kept in $OZRA_BENCH_DIR/document_threads, or /tmp/ozra_bench_document_threads.
 #include "bench/documents/bench_corpus.h"
@@ -410,10 +410,20 @@ int main(int argc, char* argv[]) {
     }
     std::printf("timing %s, %ld hardware threads, load average %s", cli.c_str(), sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
+    // The parts whose name holds the fourth argument run; the mixed tree is made in any case,
+    // as the Outlook files draw their addresses after it.
+    const std::string only = argc > 4 ? argv[4] : "";
+    const auto wanted = [&only](const char* part) { return std::string(part).find(only) != std::string::npos; };
     const std::size_t planted = make_mixed(QString::fromStdString(root + "/mixed"), c, pdfs, pages);
-    mixed_rows(cli, root, planted, repeats);
-    pdf_rows(cli, root, repeats);
-    pst_rows(cli, root, c, repeats);
+    if (wanted("mixed")) {
+        mixed_rows(cli, root, planted, repeats);
+    }
+    if (wanted("pdf")) {
+        pdf_rows(cli, root, repeats);
+    }
+    if (wanted("pst")) {
+        pst_rows(cli, root, c, repeats);
+    }
     std::printf("\nload average at the end %s", load_average().c_str());
     return 0;
 }
