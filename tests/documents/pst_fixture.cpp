@@ -440,7 +440,13 @@ void write_message(ndb_writer& w, bool unicode, const message& m, std::uint32_t 
 
 std::string write_store(const store& s) {
     ndb_writer w(s.unicode);
-    const properties store_props = {binary(0x0FF9, std::string(16, '\x11')), text(s.unicode, 0x3001, "Fixture")};
+    // PR_IPM_SUBTREE_ENTRYID names the root folder (flags, the store's record key, its node id),
+    // as every store a mail program writes does; readers that walk from it need it.
+    std::string root_entry(4, '\0');
+    root_entry += std::string(16, '\x11');
+    append(root_entry, k_nid_root_folder, 4);
+    const properties store_props = {binary(0x0FF9, std::string(16, '\x11')), text(s.unicode, 0x3001, "Fixture"),
+                                    binary(0x35E0, root_entry)};
     w.add_node({k_nid_message_store, w.data_block(property_context(store_props)), 0, 0});
     const properties folder_props = {text(s.unicode, 0x3001, "Root"),
                                      number(0x3602, static_cast<std::uint32_t>(s.messages.size())), number(0x3603, 0),
