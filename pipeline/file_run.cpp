@@ -9,6 +9,7 @@
 #include "pipeline/arriving_reader.h"
 #include "pipeline/document_reader.h"
 #include "pipeline/file_listing.h"
+#include "pipeline/read_turns.h"
 #include "pipeline/scan_pool.h"
 #include "pipeline/scan_unit.h"
 
@@ -218,8 +219,14 @@ private:
     // Reads every path from index 1 not read before in this run; false when the user
     // stopped the run.
     bool read_paths(const std::vector<std::string>& paths) {
-        if (m_threads > 1 && !reads_alone(paths)) {
-            return read_paths_parallel(paths);
+        if (m_threads > 1) {
+            // Storage read one file at a time is still scanned on every thread, its files
+            // read in turns; a document reader opens its files its own way, and takes none.
+            const bool alone = reads_alone(paths);
+            if (!alone || !m_options.make_documents) {
+                m_turns.set_on(alone);
+                return read_paths_parallel(paths);
+            }
         }
         report_detail();
         for (std::size_t i = 1; i < paths.size(); ++i) {
@@ -306,7 +313,7 @@ private:
             const bool document = m_options.make_documents != nullptr;
             const std::int64_t range = range_size();
             const std::int64_t size = m_shares[i];
-            if (document || size <= range || scan_crosses_separators()) {
+            if (document || size <= range || scan_crosses_separators() || m_turns.on()) {
                 m_pool->submit({path, 0, -1, document});
                 f.jobs = 1;
             } else {
@@ -336,7 +343,12 @@ private:
         if (!m_pool) {
             scan_pool_setup setup;
             setup.threads = m_threads;
-            setup.make_reader = m_options.make_reader;
+            // Each worker reads through its own reader, under the run's turns.
+            setup.make_reader = [this] {
+                std::unique_ptr<chunk_reader> inner =
+                    m_options.make_reader ? m_options.make_reader() : std::make_unique<file_reader>();
+                return std::make_unique<turn_reader>(std::move(inner), m_turns);
+            };
             setup.make_documents = m_options.make_documents;
             setup.wake = [this] { m_host.wake(); };
             m_pool = std::make_unique<scan_pool>(std::move(setup));
@@ -748,6 +760,7 @@ private:
     std::unique_ptr<document_reader> m_own_documents; // made for this thread by make_documents
     std::unique_ptr<chunk_reader> m_own_reader;       // made for this thread by make_reader
     std::unique_ptr<scan_unit> m_unit;                // after the readers it reads through
+    read_turns m_turns;                               // before the pool, whose readers take them
     std::unique_ptr<scan_pool> m_pool;
     // True while the host sleeps in its event loop when the merge has nothing to take.
     bool m_waits_in_events = true;

@@ -231,6 +231,7 @@ struct open_counts {
     std::mutex mutex;
     int open = 0;
     int most = 0;
+    std::set<std::thread::id> threads; // that opened a file
 };
 class counting_reader final : public chunk_reader {
 public:
@@ -239,6 +240,7 @@ public:
         {
             const std::lock_guard lock(m_counts.mutex);
             m_counts.most = std::max(m_counts.most, ++m_counts.open);
+            m_counts.threads.insert(std::this_thread::get_id());
         }
         m_open = true;
         return m_inner.open(path);
@@ -875,7 +877,9 @@ void test_parallel_run::one_reader_for_a_rotating_disk() {
         QCOMPARE(got.list, expected);
         QCOMPARE(asked, strings{root});
         if (rotating) {
+            // One file open at a time, and its files read and scanned by several workers in turn.
             QCOMPARE(c.most, 1);
+            QVERIFY2(c.threads.size() > 1, "one worker read every file");
         } else {
             QVERIFY2(c.most > 1, "the readers never overlapped");
         }
