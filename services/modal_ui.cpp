@@ -44,13 +44,14 @@ message_answer qt_modal_ui::show_message(QWidget* owner, const QString& text, co
     return message_answer::ok;
 }
 
-std::optional<QString> qt_modal_ui::ask_save_path(QWidget* owner, const save_dialog_request& request) {
-    const std::optional<QString> path =
-        run_save_dialog(owner, request, m_last_name, [](QFileDialog& dialog) { return dialog.exec(); });
-    if (path) {
-        m_last_name = QFileInfo(*path).fileName();
+std::optional<save_choice> qt_modal_ui::ask_save_path(QWidget* owner, const save_dialog_request& request) {
+    QString& last_name = m_last_names[request.title];
+    std::optional<save_choice> choice =
+        run_save_dialog(owner, request, last_name, [](QFileDialog& dialog) { return dialog.exec(); });
+    if (choice) {
+        last_name = QFileInfo(choice->path).fileName();
     }
-    return path;
+    return choice;
 }
 
 int qt_modal_ui::run_dialog(QDialog& dialog) {

@@ -62,20 +62,22 @@ void list_every_file(QFileDialog& dialog) {
 void set_up_save_dialog(QFileDialog& dialog, const save_dialog_request& request, const QString& last_name) {
     dialog.setWindowTitle(request.title);
     dialog.setDirectory(request.start_folder);
-    dialog.setNameFilter(request.filter);
+    dialog.setNameFilters(QStringList{request.filter} + request.more_filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The program asks about an existing file itself, and saves under exactly the name typed.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDefaultSuffix(QString());
-    list_every_file(dialog);
+    if (request.more_filters.isEmpty()) {
+        list_every_file(dialog);
+    }
     if (!last_name.isEmpty()) {
         dialog.selectFile(last_name);
     }
 }
 
-std::optional<QString> run_save_dialog(QWidget* owner, const save_dialog_request& request, const QString& last_name,
-                                       const std::function<int(QFileDialog&)>& exec) {
+std::optional<save_choice> run_save_dialog(QWidget* owner, const save_dialog_request& request, const QString& last_name,
+                                           const std::function<int(QFileDialog&)>& exec) {
     // Declared first, so it outlives the dialog, which writes its settings as it is destroyed.
     const scratch_user_settings scratch;
     QFileDialog dialog(owner);
@@ -83,7 +85,7 @@ std::optional<QString> run_save_dialog(QWidget* owner, const save_dialog_request
     if (exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return save_choice{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }
 
 QString save_start_folder(const save_folders& folders, const std::function<bool(const QString&)>& may_write) {

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,7 @@ private slots:
     void initTestCase();
     void settings();
     void one_filter_lists_every_file();
+    void several_filters_list_by_pattern();
     void leaves_no_file_in_the_settings_folder();
     void start_folder_data();
     void start_folder();
@@ -102,6 +104,43 @@ void test_save_dialog::one_filter_lists_every_file() {
     dialog.close();
 }
 
+// With more than one filter each means its pattern, and the one picked comes back with the file.
+void test_save_dialog::several_filters_list_by_pattern() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"list", "a.csv", "b.jsonl"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const save_dialog_request request{QStringLiteral("Export to..."),
+                                      QStringLiteral("CSV (*.csv)"),
+                                      dir.path(),
+                                      {QStringLiteral("JSON lines (*.jsonl)")}};
+    const QString chosen = dir.filePath(QStringLiteral("out"));
+    QStringList shown;
+    const auto pick_second = [&](QFileDialog& dialog) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.show();
+        [&] { QTRY_COMPARE(listed(dialog), QStringList{"a.csv"}); }();
+        shown = dialog.nameFilters();
+        dialog.selectNameFilter(QStringLiteral("JSON lines (*.jsonl)"));
+        [&] { QTRY_COMPARE(listed(dialog), QStringList{"b.jsonl"}); }();
+        // Typed, as the user does: selectFile leaves alone the name box that has the focus.
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTEST_ASSERT(name != nullptr);
+        name->setText(QStringLiteral("out"));
+        static_cast<QDialog&>(dialog).accept();
+        return dialog.result();
+    };
+
+    const std::optional<save_choice> choice = run_save_dialog(nullptr, request, QString(), pick_second);
+
+    QCOMPARE(shown, (QStringList{"CSV (*.csv)", "JSON lines (*.jsonl)"}));
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->path, chosen);
+    QCOMPARE(choice->filter, QStringLiteral("JSON lines (*.jsonl)"));
+}
+
 // Qt's own dialog, used bare, leaves its history in the settings folder; the program's way
 // of running it leaves nothing there and still hands back the chosen file.
 void test_save_dialog::leaves_no_file_in_the_settings_folder() {
@@ -130,10 +169,12 @@ void test_save_dialog::leaves_no_file_in_the_settings_folder() {
     QVERIFY2(!settings_files().isEmpty(), "Qt's dialog no longer writes settings: the check below proves nothing");
     QVERIFY(QDir(m_config.path()).removeRecursively() && QDir().mkpath(m_config.path()));
 
-    const std::optional<QString> path = run_save_dialog(
+    const std::optional<save_choice> choice = run_save_dialog(
         nullptr, {QStringLiteral("Save to..."), QStringLiteral("All Files (*.*)"), dir.path()}, QString(), accept);
 
-    QCOMPARE(path, std::optional<QString>(chosen));
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->path, chosen);
+    QCOMPARE(choice->filter, QStringLiteral("All Files (*.*)"));
     QCOMPARE(settings_files(), QStringList());
 }
 

@@ -20,19 +20,18 @@ message_answer fake_modal_ui::show_message(QWidget*, const QString& text, const 
     return answer;
 }
 
-std::optional<QString> fake_modal_ui::ask_save_path(QWidget*, const save_dialog_request& request) {
+std::optional<save_choice> fake_modal_ui::ask_save_path(QWidget*, const save_dialog_request& request) {
     m_save_requests.push_back(request);
     if (m_save_answers.empty()) {
         QTest::qFail("unscripted save dialog", __FILE__, __LINE__);
         return std::nullopt;
     }
-    const bool cancelled = !m_save_answers.front().has_value();
-    QString path = cancelled ? QString() : *m_save_answers.front();
+    std::optional<save_choice> choice = std::move(m_save_answers.front());
     m_save_answers.pop_front();
-    if (cancelled) {
-        return std::nullopt;
+    if (choice && choice->filter.isNull()) {
+        choice->filter = request.filter;
     }
-    return path;
+    return choice;
 }
 
 int fake_modal_ui::run_dialog(QDialog& dialog) {

@@ -24,8 +24,15 @@ public:
 
     // Answers for message boxes, in order.
     void answer_message(message_answer answer) { m_message_answers.push_back(answer); }
-    // Answers for the save dialog, in order: a path, or std::nullopt for Cancel.
-    void answer_save(std::optional<QString> path) { m_save_answers.push_back(std::move(path)); }
+    // Answers for the save dialog, in order: a path, or std::nullopt for Cancel. The filter
+    // chosen is the one the dialog opens with.
+    void answer_save(std::optional<QString> path) {
+        m_save_answers.push_back(path ? std::optional<save_choice>(save_choice{*path, QString()}) : std::nullopt);
+    }
+    // An answer with the filter entry the user picked beside the path.
+    void answer_save(const QString& path, const QString& filter) {
+        m_save_answers.push_back(save_choice{path, filter});
+    }
     // Called as each message box is shown, before it is answered: the test sees the
     // window as the user does while the box is in front of it.
     std::function<void(const shown_message&)> on_message;
@@ -49,12 +56,12 @@ public:
 
     message_answer show_message(QWidget* owner, const QString& text, const QString& title, message_icon icon,
                                 message_buttons buttons) override;
-    std::optional<QString> ask_save_path(QWidget* owner, const save_dialog_request& request) override;
+    std::optional<save_choice> ask_save_path(QWidget* owner, const save_dialog_request& request) override;
     int run_dialog(QDialog& dialog) override;
 
 private:
     std::deque<message_answer> m_message_answers;
-    std::deque<std::optional<QString>> m_save_answers;
+    std::deque<std::optional<save_choice>> m_save_answers; // a null filter: the request's first
     std::deque<std::function<void(QDialog&)>> m_dialog_actions;
     std::vector<shown_message> m_messages;
     std::vector<save_dialog_request> m_save_requests;

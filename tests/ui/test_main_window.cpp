@@ -161,14 +161,20 @@ void test_main_window::menus_data() {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("File") << "mf"
                           << "File"
-                          << QStringList{"mn New Email Address List", "msa Save Email Address",
-                                         "msa2 Save Email Address As...", "mnone -", "mexit Exit"};
+                          << QStringList{"mn New Email Address List",
+                                         "msa Save Email Address",
+                                         "msa2 Save Email Address As...",
+                                         "mexport Export...",
+                                         "mnone -",
+                                         "mexit Exit"};
     QTest::newRow("Edit") << "me"
                           << "Edit"
                           << QStringList{"mc Copy", "me2 Extract From Clipboard", "mso Sort By User",
                                          "mso2 Sort By Server", "mrules Address Rules..."};
     QTest::newRow("View") << "mv"
-                          << "View" << QStringList{"mbold Bold", "msize Size", "mt Tool Bar", "ms Status Bar"};
+                          << "View"
+                          << QStringList{"mbold Bold", "msize Size", "mt Tool Bar", "ms Status Bar",
+                                         "mdomains Domains"};
     QTest::newRow("Size") << "msize"
                           << "Size" << QStringList{"m8 8", "m10 10", "m12 12", "m14 14", "m16 16"};
     QTest::newRow("Help") << "mh"

@@ -56,6 +56,8 @@ void test_translated_window::captions_data() {
         {"bar_sort2", "toolTip", "Sort Email list by mail server name", "E-Mail-Liste nach Mailserver sortieren"},
         {"te", "accessibleName", "Email address list", "E-Mail-Adressliste"},
         {"mrules", "text", "Address Rules...", "Adressregeln..."},
+        {"mexport", "text", "Export...", "Exportieren..."},
+        {"mdomains", "text", "Domains", "Domänen"},
     };
     for (const auto& row : k_rows) {
         QTest::addRow("%s %s in C", row.name, row.property)

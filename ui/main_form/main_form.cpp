@@ -158,6 +158,7 @@ void main_form::create_menus() {
     m_mn = m_mf->addAction(tr("New Email Address List"));
     m_msa = m_mf->addAction(tr("Save Email Address"));
     m_msa2 = m_mf->addAction(tr("Save Email Address As..."));
+    m_mexport = m_mf->addAction(tr("Export..."));
     m_mnone = m_mf->addSeparator();
     m_mexit = m_mf->addAction(tr("Exit"));
 
@@ -181,6 +182,7 @@ void main_form::create_menus() {
     m_mt->setCheckable(true);
     m_ms = m_mv->addAction(tr("Status Bar"));
     m_ms->setCheckable(true);
+    m_mdomains = m_mv->addAction(tr("Domains"));
 
     m_mh = bar->addMenu(tr("Help"));
     m_mi = m_mh->addAction(tr("Index"));
@@ -209,15 +211,17 @@ void main_form::create_toolbar() {
 
 void main_form::set_names() {
     const std::initializer_list<std::pair<QObject*, const char*>> names{
-        {m_bar, "bar"},       {m_sb, "sb"},       {m_te, "te"},        {m_f2, "f2"},        {m_cfo, "cfo"},
-        {m_tfo, "tfo"},       {m_cf, "cf"},       {m_tf, "tf"},        {m_cs, "cs"},        {m_cd, "cd"},
-        {m_f1, "f1"},         {m_ce, "ce"},       {m_cex, "cex"},      {m_line1, "Line1"},  {m_line2, "Line2"},
-        {m_mf, "mf"},         {m_me, "me"},       {m_mv, "mv"},        {m_mh, "mh"},        {m_msize, "msize"},
-        {m_mn, "mn"},         {m_msa, "msa"},     {m_msa2, "msa2"},    {m_mnone, "mnone"},  {m_mexit, "mexit"},
-        {m_mc, "mc"},         {m_me2, "me2"},     {m_mso, "mso"},      {m_mso2, "mso2"},    {m_mrules, "mrules"},
-        {m_mbold, "mbold"},   {m_sizes[0], "m8"}, {m_sizes[1], "m10"}, {m_sizes[2], "m12"}, {m_sizes[3], "m14"},
-        {m_sizes[4], "m16"},  {m_mt, "mt"},       {m_ms, "ms"},        {m_mi, "mi"},        {m_mu, "mu"},
-        {m_mnone2, "mnone2"}, {m_ma, "ma"},
+        {m_bar, "bar"},      {m_sb, "sb"},        {m_te, "te"},         {m_f2, "f2"},
+        {m_cfo, "cfo"},      {m_tfo, "tfo"},      {m_cf, "cf"},         {m_tf, "tf"},
+        {m_cs, "cs"},        {m_cd, "cd"},        {m_f1, "f1"},         {m_ce, "ce"},
+        {m_cex, "cex"},      {m_line1, "Line1"},  {m_line2, "Line2"},   {m_mf, "mf"},
+        {m_me, "me"},        {m_mv, "mv"},        {m_mh, "mh"},         {m_msize, "msize"},
+        {m_mn, "mn"},        {m_msa, "msa"},      {m_msa2, "msa2"},     {m_mexport, "mexport"},
+        {m_mnone, "mnone"},  {m_mexit, "mexit"},  {m_mc, "mc"},         {m_me2, "me2"},
+        {m_mso, "mso"},      {m_mso2, "mso2"},    {m_mrules, "mrules"}, {m_mbold, "mbold"},
+        {m_sizes[0], "m8"},  {m_sizes[1], "m10"}, {m_sizes[2], "m12"},  {m_sizes[3], "m14"},
+        {m_sizes[4], "m16"}, {m_mt, "mt"},        {m_ms, "ms"},         {m_mdomains, "mdomains"},
+        {m_mi, "mi"},        {m_mu, "mu"},        {m_mnone2, "mnone2"}, {m_ma, "ma"},
     };
     for (const auto& [object, name] : names) {
         object->setObjectName(QLatin1String(name));
@@ -250,6 +254,7 @@ void main_form::wire() {
     connect(m_mn, &QAction::triggered, this, &main_form::mn_click);
     connect(m_msa, &QAction::triggered, this, &main_form::msa_click);
     connect(m_msa2, &QAction::triggered, this, &main_form::msa2_click);
+    connect(m_mexport, &QAction::triggered, this, &main_form::mexport_click);
     connect(m_mexit, &QAction::triggered, this, &main_form::mexit_click);
     connect(m_mc, &QAction::triggered, this, &main_form::mc_click);
     connect(m_me2, &QAction::triggered, this, &main_form::me2_click);
@@ -260,6 +265,7 @@ void main_form::wire() {
     connect(m_msize, &QMenu::triggered, this, &main_form::size_click);
     connect(m_mt, &QAction::triggered, this, &main_form::mt_click);
     connect(m_ms, &QAction::triggered, this, &main_form::ms_click);
+    connect(m_mdomains, &QAction::triggered, this, &main_form::mdomains_click);
     connect(m_ma, &QAction::triggered, this, &main_form::ma_click);
     connect(m_bar, &QToolBar::actionTriggered, this, &main_form::bar_action_triggered);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,12 @@ class QToolBar;
 
 struct address_rules;
 class clipboard;
+class domains_form;
 struct drop_meaning;
 class event_pump;
 class modal_ui;
 class run_progress_view;
+struct save_result;
 class settings_store;
 
 // What the main window talks to outside itself; tests hand in fakes.
@@ -123,6 +126,8 @@ private:
     void mn_click();
     void msa_click();
     void msa2_click();
+    // File > Export...: the list with its origins as CSV or JSON lines, by the file's name.
+    void mexport_click();
     void mexit_click();
     void mc_click();
     void me2_click();
@@ -135,6 +140,8 @@ private:
     void size_click(QAction* item);
     void mt_click();
     void ms_click();
+    // View > Domains: the one Domains window, made at its first use, over the list as it is now.
+    void mdomains_click();
     void ma_click();
     void bar_action_triggered(QAction* button);
     void bar_button_click(const QString& key);
@@ -143,6 +150,14 @@ private:
     void move_caret_to_end();
     void set_status(const QString& text);
     bool write_list(const QString& path);
+    // The save dialog, asked again while the user declines to overwrite the file that path_of
+    // makes of the choice; that file, or nothing when the user cancels.
+    std::optional<QString> ask_save_target(const save_dialog_request& request,
+                                           const std::function<QString(const save_choice&)>& path_of);
+    // The folder the save dialog opens in.
+    QString save_folder() const;
+    // Tells the user of a write to path that failed; true when it did not.
+    bool report_write(const QString& path, const save_result& result);
 
     int to_px_x(int twips) const;
     int to_px_y(int twips) const;
@@ -174,6 +189,7 @@ private:
     QAction* m_mn = nullptr;
     QAction* m_msa = nullptr;
     QAction* m_msa2 = nullptr;
+    QAction* m_mexport = nullptr;
     QAction* m_mnone = nullptr;
     QAction* m_mexit = nullptr;
     QAction* m_mc = nullptr;
@@ -185,6 +201,7 @@ private:
     std::array<QAction*, 5> m_sizes{}; // m8, m10, m12, m14, m16
     QAction* m_mt = nullptr;
     QAction* m_ms = nullptr;
+    QAction* m_mdomains = nullptr;
     QAction* m_mi = nullptr;
     QAction* m_mu = nullptr;
     QAction* m_mnone2 = nullptr;
@@ -194,4 +211,5 @@ private:
     main_layout m_layout = design_layout();  // twips; a step that cannot apply keeps these
     file_run_state m_run;                    // the file run, and what Esc, closing and Exit asked of it
     run_progress_view* m_progress = nullptr; // the run's bar and Stop, while a file run lasts
+    domains_form* m_domains = nullptr;       // made at the first View > Domains, kept while the window lives
 };

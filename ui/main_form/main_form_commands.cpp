@@ -111,33 +111,42 @@ void main_form::msa_click() {
 
 void main_form::msa2_click() {
     g_save_path.clear();
-    const save_dialog_request request{
-        tr("Save to..."), tr("All Files (*.*)"),
-        save_start_folder(m_services.folders, m_services.may_write ? m_services.may_write : may_write_folder)};
-    QString path;
-    for (;;) {
-        const std::optional<QString> chosen = m_services.ui.ask_save_path(this, request);
-        if (!chosen || chosen->isEmpty()) {
-            return;
-        }
-        path = *chosen;
-        if (!list_file_exists(path) ||
-            m_services.ui.show_message(this, tr("%1 exists, overwrite?").arg(path), tr("File Exists"),
-                                       message_icon::none, message_buttons::yes_no) == message_answer::yes) {
-            break;
-        }
-    }
+    const save_dialog_request request{tr("Save to..."), tr("All Files (*.*)"), save_folder()};
+    const std::optional<QString> path = ask_save_target(request, [](const save_choice& c) { return c.path; });
     // A path that was never written is not remembered: Save writes without asking, and
     // must not aim at a file the user has not once seen saved. With no path, the next
     // Save asks again.
-    if (write_list(path)) {
-        g_save_path = path;
+    if (path && write_list(*path)) {
+        g_save_path = *path;
     }
+}
+
+std::optional<QString> main_form::ask_save_target(const save_dialog_request& request,
+                                                  const std::function<QString(const save_choice&)>& path_of) {
+    for (;;) {
+        const std::optional<save_choice> chosen = m_services.ui.ask_save_path(this, request);
+        if (!chosen || chosen->path.isEmpty()) {
+            return std::nullopt;
+        }
+        const QString path = path_of(*chosen);
+        if (!list_file_exists(path) ||
+            m_services.ui.show_message(this, tr("%1 exists, overwrite?").arg(path), tr("File Exists"),
+                                       message_icon::none, message_buttons::yes_no) == message_answer::yes) {
+            return path;
+        }
+    }
+}
+
+QString main_form::save_folder() const {
+    return save_start_folder(m_services.folders, m_services.may_write ? m_services.may_write : may_write_folder);
 }
 
 bool main_form::write_list(const QString& path) {
     m_te_box.flush();
-    const save_result result = write_list_file(path, te_text(*m_te));
+    return report_write(path, write_list_file(path, te_text(*m_te)));
+}
+
+bool main_form::report_write(const QString& path, const save_result& result) {
     // A save that fails without a word leaves the user believing the list is on disk,
     // and the list is lost when the program ends.
     if (!result.ok) {

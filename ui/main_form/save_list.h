@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 // Full path of the file that the last successful Save As wrote; "" for none, and
 // then Save asks for a file as Save As does.
 extern QString g_save_path;
@@ -23,3 +25,5 @@ bool list_file_exists(const QString& path);
 // not replaced (replace_refusal). On failure, error is
 // the system's reason, such as "No space left on device".
 save_result write_list_file(const QString& path, const QString& text);
+// The same write of bytes as they are: an export, UTF-8 in every locale.
+save_result write_list_bytes(const QString& path, std::string_view bytes);
