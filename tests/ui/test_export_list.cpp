@@ -80,8 +80,8 @@ void test_export_list::written_data() {
         << true << "list.JSONL" << k_csv_filter << "list.JSONL" << k_jsonl;
     QTest::newRow("a bare name under the CSV filter gets .csv")
         << true << "list" << k_csv_filter << "list.csv" << k_csv;
-    QTest::newRow("a bare name under the JSON lines filter stays, and is CSV")
-        << true << "list" << k_jsonl_filter << "list" << k_csv;
+    QTest::newRow("a bare name under the JSON lines filter gets .jsonl")
+        << true << "list" << k_jsonl_filter << "list.jsonl" << k_jsonl;
     QTest::newRow("another extension stays, and is CSV") << true << "list.txt" << k_csv_filter << "list.txt" << k_csv;
     QTest::newRow("a name that is all extension stays a name")
         << true << ".list" << k_csv_filter << ".list.csv" << k_csv;

@@ -13,14 +13,14 @@
 namespace {
 
 // The file an export writes for the user's choice: a name with no extension (no dot past its
-// first character) chosen under the CSV filter gets ".csv", since the dialog adds none of its
-// own and a spreadsheet opens a file by its extension. Under any other filter the name stays as
-// typed, and the file's name alone decides what it holds.
+// first character) gets that of the filter chosen, ".csv" or ".jsonl", since the dialog adds none
+// of its own, a spreadsheet opens a file by its extension, and the name decides what it holds. A
+// name with an extension stays as typed.
 QString export_path(const save_choice& choice, const QString& csv_filter) {
-    if (choice.filter != csv_filter || QFileInfo(choice.path).fileName().lastIndexOf(QLatin1Char('.')) > 0) {
+    if (QFileInfo(choice.path).fileName().lastIndexOf(QLatin1Char('.')) > 0) {
         return choice.path;
     }
-    return choice.path + QStringLiteral(".csv");
+    return choice.path + (choice.filter == csv_filter ? QStringLiteral(".csv") : QStringLiteral(".jsonl"));
 }
 
 } // namespace
