@@ -64,7 +64,7 @@ struct scan_part {
     std::string member;
 
     // What the merge must still look at: the ids and the new texts, the repeats not.
-    std::size_t weight() const noexcept { return ids.size() * 2 * sizeof(std::uint32_t) + fresh_bytes; }
+    std::size_t weight() const noexcept { return ids.size() * sizeof(std::uint32_t) + fresh_bytes; }
     bool empty() const noexcept { return found == 0 && bytes == 0; }
     // Empties the part, keeping its memory.
     void clear() noexcept;
