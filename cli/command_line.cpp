@@ -519,7 +519,7 @@ constexpr std::chrono::milliseconds k_flush_within{100};
 // forms' lines end in CR LF, as the list's do until standard output takes them.
 std::string table_text(const request& r) {
     if (r.count) {
-        // g_total counts the list from empty, the rules' repeats and exclusions left out.
+        // The list started empty (--append-to goes with no count), so g_total is its size.
         const std::string n =
             std::to_string(r.domains ? domain_table().size() : static_cast<std::size_t>(std::max(g_total, 0)));
         if (!r.format) {
