@@ -6,6 +6,7 @@
 #include "cli/rule_options.h"
 #include "cli/stop_signals.h"
 #include "core/address_list.h"
+#include "core/list_export.h"
 #include "core/module1.h"
 #include "fs/atomic_file.h"
 #include "fs/dir_listing.h"
@@ -43,7 +44,18 @@ struct request {
     bool quiet = false;
     bool documents = false; // read inside documents, mail and archives
     unsigned threads = 0;   // 0: one per hardware thread
+    // What standard output or the output file takes instead of the list's lines: the list with
+    // its origins in a table's form, the table of domains, or a count. Nothing of it for the
+    // list as text, which alone is written as the run finds it.
+    std::optional<export_format> format; // none for text
+    bool domains = false;
+    bool count = false;
 };
+
+// True when the run writes a table or a count, which is whole only once the run has ended.
+bool writes_table(const request& r) {
+    return r.format || r.domains || r.count;
+}
 
 // The run's view of a terminal: a progress line where standard error is one, the name of
 // every file that could not be read, the list printed as it grows when a printer is given,
@@ -239,6 +251,20 @@ void add_options(QCommandLineParser& parser) {
                                      "UTF-16), each recognised by its content.")},
         {QStringLiteral("crlf"),
          QCoreApplication::translate("command_line", "End the lines on standard output with CR LF.")},
+        {QStringLiteral("format"),
+         QCoreApplication::translate("command_line",
+                                     "How to write the list: text, one address a line (the default); csv or jsonl, "
+                                     "each address with how often it was found, in how many files and where first "
+                                     "(CSV with a header line, or JSON lines), written once the run has ended."),
+         QStringLiteral("text|csv|jsonl")},
+        {QStringLiteral("domains"),
+         QCoreApplication::translate("command_line",
+                                     "Instead of the list, its domains: each with how many of the addresses have it "
+                                     "and how often they were found, the most addresses first.")},
+        {QStringLiteral("count"),
+         QCoreApplication::translate("command_line",
+                                     "Instead of the list, the number of its addresses (with --domains, of its "
+                                     "domains) on one line.")},
         {QStringLiteral("append-to"),
          QCoreApplication::translate("command_line",
                                      "Start from the list saved in FILE (one address a line) and write the grown "
@@ -275,6 +301,33 @@ void add_options(QCommandLineParser& parser) {
         QStringLiteral("PATH"),
         QCoreApplication::translate("command_line", "A file or a folder to read; - for standard input."),
         QStringLiteral("PATH..."));
+}
+
+// Reads --format, --domains and --count into r: false, with the one-line message, for a
+// value that is none of the forms, and for a table or count beside --append-to, whose file
+// is a list and stays one.
+bool read_list_form(const QCommandLineParser& parser, request& r, std::string& problem) {
+    r.domains = parser.isSet(QStringLiteral("domains"));
+    r.count = parser.isSet(QStringLiteral("count"));
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format == QLatin1String("csv")) {
+        r.format = export_format::csv;
+    } else if (format == QLatin1String("jsonl")) {
+        r.format = export_format::jsonl;
+    } else if (parser.isSet(QStringLiteral("format")) && format != QLatin1String("text")) {
+        problem = cli_text(QCoreApplication::translate("command_line", "--format takes text, csv or jsonl, not '%1'"),
+                           {to_bytes(format)});
+        return false;
+    }
+    if (!r.append_to.empty() && writes_table(r)) {
+        const std::string option = r.count ? "--count" : r.domains ? "--domains" : "--format " + to_bytes(format);
+        problem = cli_text(QCoreApplication::translate("command_line",
+                                                       "--append-to grows a list of addresses and cannot be used "
+                                                       "with %1"),
+                           {option});
+        return false;
+    }
+    return true;
 }
 
 // Checks the arguments into a request; on a fault, the one-line message that names it.
@@ -332,6 +385,9 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
     if (!r.output.empty() && !r.append_to.empty()) {
         problem =
             cli_text(QCoreApplication::translate("command_line", "--output and --append-to cannot be used together"));
+        return std::nullopt;
+    }
+    if (!read_list_form(parser, r, problem)) {
         return std::nullopt;
     }
     if (r.output == "-") {
@@ -450,7 +506,7 @@ private:
 // Standard output takes each address as the merge takes it, unless the list is to be
 // sorted first or goes to a file.
 bool streams(const request& r) {
-    return r.output.empty() && !r.sort_mode;
+    return r.output.empty() && !r.sort_mode && !writes_table(r);
 }
 
 // No line waits on standard output longer than this: a pump flushes once the last flush is
@@ -458,19 +514,53 @@ bool streams(const request& r) {
 // run then flushes some thirteen times a second, not once a line.
 constexpr std::chrono::milliseconds k_flush_within{100};
 
+// The table or the count the run writes instead of the list, in the form asked for; the text
+// forms' lines end in CR LF, as the list's do until standard output takes them.
+std::string table_text(const request& r) {
+    if (r.count) {
+        // The list started empty (--append-to goes with no count), so g_total is its size.
+        const std::string n =
+            std::to_string(r.domains ? domain_table().size() : static_cast<std::size_t>(std::max(g_total, 0)));
+        if (!r.format) {
+            return n + "\r\n";
+        }
+        return *r.format == export_format::csv ? "count\r\n" + n + "\r\n" : "{\"count\":" + n + "}\n";
+    }
+    if (r.domains) {
+        const table_format form = !r.format                         ? table_format::text
+                                  : *r.format == export_format::csv ? table_format::csv
+                                                                    : table_format::jsonl;
+        return domains_text(domain_table(), form, "\r\n");
+    }
+    return export_list(*r.format);
+}
+
+// What standard output takes once the run has ended: the table or count asked for, or the
+// part of the list not streamed yet ("" when it all was).
+void print_at_end(const request& r, const added_box& box, line_printer& printer) {
+    if (writes_table(r)) {
+        // A CSV keeps its CR LF and JSON lines their LF whatever --crlf says; text follows it.
+        if (r.format) {
+            printer.write(table_text(r));
+        } else {
+            printer.print(table_text(r));
+        }
+    } else if (!streams(r)) {
+        printer.print(r.append_to.empty() ? saved_text() : box.text());
+    }
+}
+
 // Writes the list where it is to go: the lines not streamed yet to standard output, through
 // printer, and the file named: 0, or the status to end with.
 int write_results(const request& r, const added_box& box, line_printer& printer, std::FILE* err) {
     const std::string& target = !r.append_to.empty() ? r.append_to : r.output;
     if (!target.empty()) {
-        if (const int error = replace_file(target, saved_text()); error != 0) {
+        if (const int error = replace_file(target, writes_table(r) ? table_text(r) : saved_text()); error != 0) {
             return fail(err, target + ": " + error_text(error));
         }
     }
     if (r.output.empty()) {
-        if (!streams(r)) {
-            printer.print(r.append_to.empty() ? saved_text() : box.text());
-        }
+        print_at_end(r, box, printer);
         if (!printer.flush()) {
             // Whoever closed the pipe has what it wanted (head, grep -q): nothing to say.
             if (printer.error() == EPIPE) {

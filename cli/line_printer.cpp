@@ -23,8 +23,15 @@ void line_printer::print(std::string_view crlf_text) {
         }
         text = m_lines;
     }
+    write(text);
+}
+
+void line_printer::write(std::string_view bytes) {
+    if (m_error != 0 || bytes.empty()) {
+        return;
+    }
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), m_out) != text.size()) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size()) {
         failed();
         return;
     }

@@ -22,6 +22,9 @@ public:
     // Writes text, lines ended by CR LF, with the line ends asked for; nothing once a write
     // has failed.
     void print(std::string_view crlf_text);
+    // Writes bytes as they are, whatever line ends were asked for (a CSV keeps its CR LF, JSON
+    // lines their LF); nothing once a write has failed.
+    void write(std::string_view bytes);
     // Flushes what was printed when a flush is due.
     void pump();
     // Flushes what was printed now: false once a write has failed.

@@ -246,6 +246,26 @@ das Fenster.</translation>
         <source>%1 (try --help)</source>
         <translation>%1 (siehe --help)</translation>
     </message>
+    <message>
+        <source>How to write the list: text, one address a line (the default); csv or jsonl, each address with how often it was found, in how many files and where first (CSV with a header line, or JSON lines), written once the run has ended.</source>
+        <translation>Wie die Liste geschrieben wird: text, eine Adresse je Zeile (die Vorgabe); csv oder jsonl, jede Adresse damit, wie oft sie gefunden wurde, in wie vielen Dateien und wo zuerst (CSV mit einer Kopfzeile oder JSON Lines), geschrieben, wenn der Lauf beendet ist.</translation>
+    </message>
+    <message>
+        <source>Instead of the list, its domains: each with how many of the addresses have it and how often they were found, the most addresses first.</source>
+        <translation>Statt der Liste ihre Domains: jede damit, wie viele der Adressen sie haben und wie oft diese gefunden wurden, die mit den meisten Adressen zuerst.</translation>
+    </message>
+    <message>
+        <source>Instead of the list, the number of its addresses (with --domains, of its domains) on one line.</source>
+        <translation>Statt der Liste die Zahl ihrer Adressen (mit --domains: ihrer Domains) in einer Zeile.</translation>
+    </message>
+    <message>
+        <source>--format takes text, csv or jsonl, not &apos;%1&apos;</source>
+        <translation>--format nimmt text, csv oder jsonl, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--append-to grows a list of addresses and cannot be used with %1</source>
+        <translation>--append-to erweitert eine Liste von Adressen und kann nicht mit %1 verwendet werden</translation>
+    </message>
 </context>
 <context>
     <name>document_module</name>

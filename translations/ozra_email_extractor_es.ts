@@ -245,6 +245,26 @@ ventana.</translation>
         <source>%1 (try --help)</source>
         <translation>%1 (pruebe --help)</translation>
     </message>
+    <message>
+        <source>How to write the list: text, one address a line (the default); csv or jsonl, each address with how often it was found, in how many files and where first (CSV with a header line, or JSON lines), written once the run has ended.</source>
+        <translation>Cómo escribir la lista: text, una dirección por línea (por omisión); csv o jsonl, cada dirección con cuántas veces se encontró, en cuántos archivos y dónde primero (CSV con una línea de cabecera, o líneas JSON), escrita al terminar la ejecución.</translation>
+    </message>
+    <message>
+        <source>Instead of the list, its domains: each with how many of the addresses have it and how often they were found, the most addresses first.</source>
+        <translation>En lugar de la lista, sus dominios: cada uno con cuántas de las direcciones lo tienen y cuántas veces se encontraron, primero el que tiene más direcciones.</translation>
+    </message>
+    <message>
+        <source>Instead of the list, the number of its addresses (with --domains, of its domains) on one line.</source>
+        <translation>En lugar de la lista, el número de sus direcciones (con --domains, de sus dominios) en una línea.</translation>
+    </message>
+    <message>
+        <source>--format takes text, csv or jsonl, not &apos;%1&apos;</source>
+        <translation>--format admite text, csv o jsonl, no &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--append-to grows a list of addresses and cannot be used with %1</source>
+        <translation>--append-to amplía una lista de direcciones y no se puede usar con %1</translation>
+    </message>
 </context>
 <context>
     <name>document_module</name>

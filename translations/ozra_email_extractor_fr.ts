@@ -245,6 +245,26 @@ s&apos;ouvre.</translation>
         <source>%1 (try --help)</source>
         <translation>%1 (essayez --help)</translation>
     </message>
+    <message>
+        <source>How to write the list: text, one address a line (the default); csv or jsonl, each address with how often it was found, in how many files and where first (CSV with a header line, or JSON lines), written once the run has ended.</source>
+        <translation>Comment écrire la liste&#xa0;: text, une adresse par ligne (par défaut)&#xa0;; csv ou jsonl, chaque adresse avec le nombre de fois où elle a été trouvée, dans combien de fichiers et où d&apos;abord (CSV avec une ligne d&apos;en-tête, ou lignes JSON), écrite une fois l&apos;exécution terminée.</translation>
+    </message>
+    <message>
+        <source>Instead of the list, its domains: each with how many of the addresses have it and how often they were found, the most addresses first.</source>
+        <translation>Au lieu de la liste, ses domaines&#xa0;: chacun avec le nombre d&apos;adresses qui l&apos;ont et le nombre de fois où elles ont été trouvées, celui qui a le plus d&apos;adresses en premier.</translation>
+    </message>
+    <message>
+        <source>Instead of the list, the number of its addresses (with --domains, of its domains) on one line.</source>
+        <translation>Au lieu de la liste, le nombre de ses adresses (avec --domains, de ses domaines) sur une ligne.</translation>
+    </message>
+    <message>
+        <source>--format takes text, csv or jsonl, not &apos;%1&apos;</source>
+        <translation>--format prend text, csv ou jsonl, pas &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--append-to grows a list of addresses and cannot be used with %1</source>
+        <translation>--append-to agrandit une liste d&apos;adresses et ne peut pas être utilisé avec %1</translation>
+    </message>
 </context>
 <context>
     <name>document_module</name>

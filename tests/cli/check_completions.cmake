@@ -1,6 +1,6 @@
 # Tries the bash, zsh and fish completions in their shells: every long option of --help
-# completes, and no other; --sort offers its two words; FILE values and the paths complete as
-# files and folders. Every check runs; the failures are listed together at the end.
+# completes, and no other; --sort and --format offer their words; FILE values and the paths
+# complete as files and folders. Every check runs; the failures are listed together at the end.
 #
 # Expects -DPROGRAM -DDIR (the written completions) -DBASH -DFISH -DZSH -DWORK_DIR.
 cmake_minimum_required(VERSION 3.25)
@@ -59,6 +59,10 @@ bash_offers(offered "--sort" "")
 if(NOT offered STREQUAL "server;user")
     fail("bash offers [${offered}] after --sort, not server and user")
 endif()
+bash_offers(offered "--format" "")
+if(NOT offered STREQUAL "csv;jsonl;text")
+    fail("bash offers [${offered}] after --format, not csv, jsonl and text")
+endif()
 bash_offers(offered "-o" "li")
 if(NOT offered STREQUAL "list.txt")
     fail("bash offers [${offered}] for the FILE of -o, not list.txt")
@@ -87,6 +91,10 @@ endif()
 fish_offers(offered "${program} --sort ")
 if(NOT offered STREQUAL "server;user")
     fail("fish offers [${offered}] after --sort, not server and user")
+endif()
+fish_offers(offered "${program} --format ")
+if(NOT offered STREQUAL "csv;jsonl;text")
+    fail("fish offers [${offered}] after --format, not csv, jsonl and text")
 endif()
 fish_offers(offered "${program} -o li")
 if(NOT offered STREQUAL "list.txt")

@@ -181,6 +181,14 @@ void test_cli_translated::german_messages_data() {
     QTest::newRow("--output with --append-to")
         << std::vector<std::string>{"-o", "a", "--append-to", "b", "."}
         << QByteArray("ozra_email_extractor: --output und --append-to können nicht zusammen verwendet werden\n") << 2;
+    QTest::newRow("a bad --format value")
+        << std::vector<std::string>{"--format", "xml", "."}
+        << QByteArray("ozra_email_extractor: --format nimmt text, csv oder jsonl, nicht 'xml'\n") << 2;
+    QTest::newRow("--append-to with a table, the option named as typed")
+        << std::vector<std::string>{"--append-to", "b", "--format", "csv", "."}
+        << QByteArray("ozra_email_extractor: --append-to erweitert eine Liste von Adressen und kann nicht mit "
+                      "--format csv verwendet werden\n")
+        << 2;
     QTest::newRow("a device as the output, refused as the window's Save refuses it")
         << std::vector<std::string>{"-o", "/dev/null", "."}
         << QByteArray("ozra_email_extractor: /dev/null: Die Datei ist ein Gerät.\n") << 2;
