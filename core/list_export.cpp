@@ -52,8 +52,10 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i) noexcept {
     return n;
 }
 
+// A lone "-" (standard input's name) is no formula to any spreadsheet.
 bool looks_like_formula(std::string_view s) noexcept {
-    return !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@' || s[0] == '\t' || s[0] == '\r');
+    return !s.empty() && s != "-" &&
+           (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@' || s[0] == '\t' || s[0] == '\r');
 }
 
 // A field of the export's CSV: valid UTF-8, never read as a formula.

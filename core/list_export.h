@@ -18,7 +18,8 @@ export_format export_format_for(std::string_view file_name) noexcept;
 // "address,occurrences,files,first_source" and one row per listed address for CSV, one object
 // with the same four keys per line for JSON lines. Bytes that are no UTF-8 (a path's) become
 // U+FFFD. A CSV field that a spreadsheet would take for a formula (one that begins with "=",
-// "+", "-", "@", a tab or CR) is written after a "'", as spreadsheets expect of text.
+// "+", "-", "@", a tab or CR, but for a lone "-") is written after a "'", as spreadsheets expect
+// of text.
 std::string export_list(export_format format);
 
 // One domain of the list: how many listed addresses have it, and how often they were found.

@@ -72,6 +72,7 @@ void test_list_export::fields_data() {
     QTest::newRow("a formula is text to a spreadsheet")
         << QByteArray("=HYPERLINK(\"http://x\")") << QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\"")
         << QByteArray("\"=HYPERLINK(\\\"http://x\\\")\"");
+    QTest::newRow("standard input's name is no formula") << QByteArray("-") << QByteArray("-") << QByteArray("\"-\"");
     QTest::newRow("control byte in JSON")
         << QByteArray("a\x01z") << QByteArray("a\x01z") << QByteArray("\"a\\u0001z\"");
 }
