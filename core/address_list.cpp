@@ -300,8 +300,38 @@ void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, 
     merge(box, emails, found_in, found, added, merge_counting{&sources, &slots, {}});
 }
 
+std::uint32_t listed_slot(std::string_view address) {
+    if (g_emails.empty()) {
+        g_emails.emplace_back();
+    }
+    origins_in_step();
+    const std::shared_ptr<const address_rules> rules = current_address_rules();
+    if (!rules) {
+        if (g_index_behind || g_index.size() != listed_count()) {
+            rebuild_index();
+        }
+        return g_index.slot_of(address);
+    }
+    sync_keys(rules);
+    rules::comparison_key(address, *rules, g_key);
+    return g_keys.slot_of(g_key);
+}
+
 void count_found(std::uint32_t slot, std::uint32_t occurrences, std::uint32_t file) noexcept {
     count_at(slot, occurrences, file);
+}
+
+void count_found(std::span<const slot_count> counts, std::uint32_t file) noexcept {
+    // The slots of a file's addresses lie all over the list: asking for the ones a few counts
+    // ahead lets their loads overlap instead of waiting for each in turn.
+    constexpr std::size_t ahead = 8;
+    const std::size_t n = counts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + ahead < n && counts[i + ahead].slot < g_origins.size()) {
+            __builtin_prefetch(&g_origins[counts[i + ahead].slot], 1);
+        }
+        count_at(counts[i].slot, counts[i].occurrences, file);
+    }
 }
 
 address_origin origin_of(std::size_t slot) noexcept {

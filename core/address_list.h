@@ -75,10 +75,19 @@ struct merge_sources {
 inline constexpr std::uint32_t k_no_slot = 0xFFFFFFFF;
 void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, const merge_sources& sources,
                 std::vector<std::uint32_t>& slots, std::int32_t& found, std::int32_t& added);
+// The slot address is listed at, told as the merge tells repeats (by comparison key while rules
+// are in force); k_no_slot when the list does not hold it.
+std::uint32_t listed_slot(std::string_view address);
 // Counts occurrences more of the address at slot, found in file (from new_file_number; files
 // counts file unless the last file counted was file). Counts are given in the run's order of
 // files; a slot the list does not hold is passed over. Each count stops at its largest value.
 void count_found(std::uint32_t slot, std::uint32_t occurrences, std::uint32_t file) noexcept;
+// count_found for each of counts, in their order, all found in file.
+struct slot_count {
+    std::uint32_t slot;
+    std::uint32_t occurrences;
+};
+void count_found(std::span<const slot_count> counts, std::uint32_t file) noexcept;
 
 // A number that stays the same as long as the list only grows: New, a reorder and any write
 // to g_emails from outside the merge change it. While it stays, an address once listed is

@@ -532,8 +532,10 @@ private:
     // epoch: the list holds it, or the pending batch does ahead of this part, so it is only
     // counted. Every other id is looked at once, its text pushed for the merge. Only the pump
     // and the wait in events change the list besides the merge, and the pending batch is merged
-    // before either, so a part is judged in the generation it is merged in. Every id's count of
-    // occurrences waits beside the batch for the slot it lands in, in the order of the text.
+    // before either, so a part is judged in the generation it is merged in. An id looked at is
+    // looked up in the list: one listed already is a repeat, and its occurrences count at its slot
+    // at once; one that is not waits in the batch, its counts beside it for the slot it lands in.
+    // A slot's counts thus come in the order of the text, so that files counts each file once.
     void take_in(const scan_part& part) {
         if (list_generation() != m_generation) {
             m_generation = list_generation();
@@ -541,21 +543,32 @@ private:
         }
         known_source& k = m_sources[part.source];
         const std::uint32_t source = source_index(part.member);
+        m_listed_counts.clear();
         std::size_t looked = 0;
         for (std::size_t i = 0; i < part.ids.size(); ++i) {
             const std::uint32_t id = part.ids[i];
             if (k.stamp[id] != m_epoch) {
                 k.stamp[id] = m_epoch;
-                k.where[id] = k_pending | static_cast<std::uint32_t>(m_batch.size());
-                m_batch.push(k.text[id]);
-                m_entry_source.push_back(source);
-                m_entry_owner.push_back({part.source, id});
-                ++looked;
+                k.where[id] = listed_slot(k.text[id]);
+                if (k.where[id] == k_no_slot) {
+                    k.where[id] = k_pending | static_cast<std::uint32_t>(m_batch.size());
+                    m_batch.push(k.text[id]);
+                    m_entry_source.push_back(source);
+                    m_entry_owner.push_back({part.source, id});
+                    ++looked;
+                }
             }
-            if (k.where[id] != k_no_slot) {
-                m_counts.push_back({k.where[id], part.counts[i], m_file_number});
+            const std::uint32_t where = k.where[id];
+            if (where == k_no_slot) {
+                continue;
+            }
+            if ((where & k_pending) != 0) {
+                m_counts.push_back({where, part.counts[i], m_file_number});
+            } else {
+                m_listed_counts.push_back({where, part.counts[i]});
             }
         }
+        count_found(m_listed_counts, m_file_number);
         m_repeats += part.found - looked;
     }
 
@@ -584,9 +597,10 @@ private:
     }
 
     // The file being merged failed: what of it waits for the merge goes, what a merge took
-    // in stays. The stamps of the ids that went with it would call them merged, so the epoch
-    // moves on and every id is looked at once more: a failed read is rare, and a second look
-    // costs one lookup in the list, where knowledge kept per part would cost every part memory.
+    // in stays, and so do the occurrences it gave of addresses listed already, counted as read. The stamps of the ids
+    // that went with it would call them merged, so the epoch moves on and every id is looked at once more: a failed
+    // read is rare, and a second look costs one lookup in the list, where knowledge kept per part would cost every part
+    // memory.
     void drop_file() {
         m_batch.truncate(m_file_start);
         m_entry_source.resize(m_file_start);
@@ -783,6 +797,7 @@ private:
         std::uint32_t file;
     };
     std::vector<pending_count> m_counts;
+    std::vector<slot_count> m_listed_counts;  // a part's counts of addresses listed already
     std::size_t m_file_start_counts = 0;      // m_counts' size where the file being read began
     const std::string* m_file_path = nullptr; // the file being merged
     std::uint32_t m_file_number = 0;
