@@ -1,6 +1,7 @@
 #include "documents/archive_text.h"
 
 #include "documents/content_kind.h"
+#include "documents/member_name.h"
 #include "documents/xml_text.h"
 #include "documents/zip_package.h"
 
@@ -426,6 +427,9 @@ private:
                 break;
             }
         }
+        if (m_named_members) {
+            m_out.member("");
+        }
         return !m_budget.spent();
     }
 
@@ -449,7 +453,19 @@ private:
         }
         const bool xml_part = what == package_member::text_part;
         entry_source data(a, m_limits, xml_part ? &m_budget : nullptr);
-        const bool going = xml_part ? read_xml_text(data, m_out) : m_members.read_member(name, data, m_out);
+        bool going = true;
+        if (xml_part) {
+            going = read_xml_text(data, m_out);
+        } else if (kind != package_kind::none || single) {
+            // A package is one document, and the one file of a compressed stream is that
+            // stream's own text: neither has members a person would name.
+            going = m_members.read_member("", data, m_out);
+        } else {
+            const std::string member = member_name(name);
+            m_out.member(member);
+            m_named_members = true;
+            going = m_members.read_member(member, data, m_out);
+        }
         if (!going || !m_out.text("\n") || m_budget.spent()) {
             return after::stop;
         }
@@ -485,6 +501,7 @@ private:
     const reading_limits& m_limits;
     expansion_budget& m_budget;
     client m_client;
+    bool m_named_members = false; // out was told of a member, and is told when they end
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "documents/bom_text.h"
 #include "documents/html_text.h"
 #include "documents/mail_text.h"
+#include "documents/member_name.h"
 #include "documents/ole_text.h"
 #include "documents/pdf_text.h"
 #include "documents/picture_metadata.h"
@@ -156,6 +157,11 @@ public:
         m_stopped = !m_sink.text(piece);
         return !m_stopped;
     }
+    void member(std::string_view path) override {
+        if (!m_stopped) {
+            m_sink.member(path);
+        }
+    }
 
 private:
     text_sink& m_sink;
@@ -232,10 +238,14 @@ document_reader::outcome inside_reader::read_stream(byte_source& source, text_si
     return file_outcome();
 }
 
-bool inside_reader::read_member(std::string_view, byte_source& source, text_sink& out) {
+bool inside_reader::read_member(std::string_view name, byte_source& source, text_sink& out) {
     member_source member(source, m_limits.max_member_bytes, m_budget);
     peeked_source in(member);
-    const bool going = dispatch(content_kind_of(in.head()), in.head(), in, nullptr, nullptr, out);
+    // The one place where nested names are joined: a container in a member names its own
+    // members behind that member's name, whatever kind either is.
+    member_prefix_sink named(out, name);
+    text_sink& inner = name.empty() ? out : named;
+    const bool going = dispatch(content_kind_of(in.head()), in.head(), in, nullptr, nullptr, inner);
     return going && !m_stopped && !m_budget.spent();
 }
 

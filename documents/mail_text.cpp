@@ -4,6 +4,7 @@
 #include "documents/html_text.h"
 #include "documents/mail_gmime.h"
 #include "documents/mail_lines.h"
+#include "documents/member_name.h"
 
 #include <gmime/gmime.h>
 
@@ -140,6 +141,9 @@ private:
     bool m_in_field = false;
     bool m_raw_field = false; // the field outgrew k_max_field and goes on as it is
     std::string m_text;
+    // The leaf parts of the message so far, bodies and attachments alike: an attachment
+    // without a file name is named by its place among them ("part 2").
+    int m_leaf_parts = 0;
 };
 
 // The decoded body of one leaf part, pulled line by line from the mail as it is read.
@@ -271,6 +275,7 @@ bool mail_walker::run() {
 
 mail_walker::ending mail_walker::read_message() {
     m_frames.clear();
+    m_leaf_parts = 0;
     std::size_t parts = 0;
     int depth = 0;
     bool digest_parent = false;
@@ -283,7 +288,13 @@ mail_walker::ending mail_walker::read_message() {
         if (!read_headers(e)) {
             return ending::stopped;
         }
-        const body_plan plan = plan_body(e, digest_parent, depth);
+        body_plan plan = plan_body(e, digest_parent, depth);
+        if (plan.kind != body_kind::multipart && plan.kind != body_kind::message) {
+            ++m_leaf_parts;
+            if (plan.kind == body_kind::member && plan.name.empty()) {
+                plan.name = "part " + std::to_string(m_leaf_parts);
+            }
+        }
         bool read = true;
         switch (plan.kind) {
         case body_kind::message:
@@ -525,13 +536,17 @@ bool mail_walker::read_html(const body_plan& plan) {
 }
 
 bool mail_walker::read_member(const body_plan& plan) {
+    const std::string name = member_name(plan.name);
+    m_out.member(name);
     {
         part_source body(*this, plan.encoding, nullptr, m_limits.max_member_bytes);
-        if (!m_members.read_member(plan.name, body, m_out)) {
+        if (!m_members.read_member(name, body, m_out)) {
             return false;
         }
     }
     skip_until_mark(); // what the member did not read, or what lay beyond max_member_bytes
+    // The parts after it, and the header fields of the next message, are the mail's own.
+    m_out.member("");
     return m_out.text("\n");
 }
 

@@ -2,11 +2,13 @@
 
 #include "documents/byte_source.h"
 #include "documents/mapi_text.h"
+#include "documents/member_name.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,9 +17,15 @@ constexpr std::uint16_t k_att_from = 0x8000;
 constexpr std::uint16_t k_att_subject = 0x8004;
 constexpr std::uint16_t k_att_body = 0x800C;
 constexpr std::uint16_t k_att_attach_data = 0x800F;
+constexpr std::uint16_t k_att_attach_title = 0x8010;
+constexpr std::uint16_t k_att_attach_rend_data = 0x9002;
 constexpr std::uint16_t k_att_msg_props = 0x9003;
 constexpr std::uint16_t k_att_recip_table = 0x9004;
 constexpr std::uint16_t k_att_attachment = 0x9005;
+
+// An attachment's PR_ATTACH_LONG_FILENAME and PR_ATTACH_FILENAME (8.3).
+constexpr std::uint16_t k_pr_attach_long_filename = 0x3707;
+constexpr std::uint16_t k_pr_attach_filename = 0x3704;
 
 // The bytes of a value are preceded by the GUID of the interface of an embedded object.
 constexpr std::size_t k_iid_size = 16;
@@ -107,7 +115,7 @@ public:
                 return false;
             }
         }
-        return true;
+        return end_attachment();
     }
 
 private:
@@ -118,14 +126,68 @@ private:
         return m_out.text(text);
     }
 
+    // An attachment's data or object: read once the attachment's attributes are all in,
+    // since its file names mostly come after its data.
     bool member(std::string_view data) {
-        memory_source in(
-            data.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(data.size(), m_limits.max_member_bytes))));
-        return m_members.read_member("", in, m_out) && m_out.text("\n");
+        if (m_attachments == 0) {
+            m_attachments = 1; // data before any attachment began: the first one's
+        }
+        m_pending.push_back(data);
+        return true;
+    }
+
+    // Reads the data of the attachment at hand, under its name: its long file name, else its
+    // short one, else its title, else "attachment N", N its place in the stream.
+    bool end_attachment() {
+        std::string name = !m_long_name.empty() ? m_long_name : !m_short_name.empty() ? m_short_name : m_title;
+        if (name.empty()) {
+            name = "attachment " + std::to_string(m_attachments);
+        }
+        name = member_name(name);
+        const std::vector<std::string_view> pending = std::move(m_pending);
+        m_pending.clear();
+        m_long_name.clear();
+        m_short_name.clear();
+        m_title.clear();
+        for (const std::string_view data : pending) {
+            memory_source in(data.substr(
+                0, static_cast<std::size_t>(std::min<std::uint64_t>(data.size(), m_limits.max_member_bytes))));
+            m_out.member(name);
+            const bool going = m_members.read_member(name, in, m_out);
+            m_out.member("");
+            if (!going || !m_out.text("\n")) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Keeps a file name an attachment's properties give, decoded to UTF-8.
+    void note_name(std::uint16_t id, std::uint16_t type, std::string_view bytes) {
+        if (id != k_pr_attach_long_filename && id != k_pr_attach_filename) {
+            return;
+        }
+        std::string name;
+        if (type == k_mapi_unicode) {
+            append_utf16le(bytes, name);
+        } else if (type == k_mapi_string8) {
+            append_cp1252(bytes, name);
+        }
+        (id == k_pr_attach_long_filename ? m_long_name : m_short_name) = std::move(name);
     }
 
     bool attribute(std::uint16_t id, std::string_view data) {
         switch (id) {
+        case k_att_attach_rend_data: {
+            // The first attribute of each attachment: the one before it has ended.
+            const bool going = end_attachment();
+            ++m_attachments;
+            return going;
+        }
+        case k_att_attach_title:
+            m_title.clear();
+            append_cp1252(data, m_title);
+            return true;
         case k_att_from: {
             // A triple: its id, its size, the sizes of the name and of the address, then both.
             cursor trp(data);
@@ -215,6 +277,7 @@ private:
             if (!bytes) {
                 return std::nullopt;
             }
+            note_name(id, type, *bytes);
             const mapi_value kind = mapi_value_of(id, type);
             bool going = true;
             if (kind == mapi_value::attachment) {
@@ -237,6 +300,12 @@ private:
     member_reader& m_members;
     text_sink& m_out;
     const reading_limits& m_limits;
+    // The attachment at hand: its data and objects (views of m_bytes), and its names so far.
+    std::vector<std::string_view> m_pending;
+    std::string m_long_name;
+    std::string m_short_name;
+    std::string m_title;
+    std::size_t m_attachments = 0; // attachments begun so far
 };
 
 } // namespace
