@@ -453,22 +453,33 @@ private:
         }
         const bool xml_part = what == package_member::text_part;
         entry_source data(a, m_limits, xml_part ? &m_budget : nullptr);
-        bool going = true;
-        if (xml_part) {
-            going = read_xml_text(data, m_out);
-        } else if (kind != package_kind::none || single) {
-            // A package is one document, and the one file of a compressed stream is that
-            // stream's own text: neither has members a person would name.
-            going = m_members.read_member("", data, m_out);
-        } else {
-            const std::string member = member_name(name);
-            m_out.member(member);
-            m_named_members = true;
-            going = m_members.read_member(member, data, m_out);
-        }
-        if (!going || !m_out.text("\n") || m_budget.spent()) {
+        // A package is one document, and the one file of a compressed stream is that
+        // stream's own text: neither has members a person would name.
+        const bool named = kind == package_kind::none && !single;
+        if (!hand_over(data, name, xml_part, named) || !m_out.text("\n") || m_budget.spent()) {
             return after::stop;
         }
+        return past_member(a, entry, data, single);
+    }
+
+    // Hands the data of the member called name to its reader: an XML text part of a package
+    // to the XML reader, any other member to members, out told of its name when named. False
+    // when out or members asked to end.
+    bool hand_over(entry_source& data, std::string_view name, bool xml_part, bool named) {
+        if (xml_part) {
+            return read_xml_text(data, m_out);
+        }
+        if (!named) {
+            return m_members.read_member("", data, m_out);
+        }
+        const std::string member = member_name(name);
+        m_out.member(member);
+        m_named_members = true;
+        return m_members.read_member(member, data, m_out);
+    }
+
+    // Where the reading goes once the member entry has been read through data.
+    after past_member(struct archive* a, struct archive_entry* entry, entry_source& data, bool single) {
         if (single || data.fatal()) {
             return after::end_archive;
         }

@@ -51,6 +51,8 @@ private:
                   const std::string* path, text_sink& out);
     bool read_container(content_kind k, byte_source& in, seekable_source* whole, const std::string* path,
                         text_sink& out);
+    // Reads the PDF in, from the file at path when it is a file of the run, else held whole.
+    bool read_pdf(byte_source& in, const std::string* path, text_sink& out);
     // Reads the compound file in, from the file at path when it is a file of the run.
     bool read_ole(byte_source& in, const std::string* path, text_sink& out);
     // Reads the Outlook data file in, from the file at path when it is a file of the run.

@@ -188,18 +188,8 @@ private:
             m_title.clear();
             append_cp1252(data, m_title);
             return true;
-        case k_att_from: {
-            // A triple: its id, its size, the sizes of the name and of the address, then both.
-            cursor trp(data);
-            const std::optional<std::uint32_t> head = trp.u32();
-            const std::optional<std::uint32_t> sizes = trp.u32();
-            if (!head || !sizes) {
-                return true;
-            }
-            const std::optional<std::string_view> name = trp.take(*sizes & 0xFFFF);
-            const std::optional<std::string_view> address = trp.take(*sizes >> 16);
-            return (!name || text8(*name)) && (!address || text8(*address));
-        }
+        case k_att_from:
+            return sender(data);
         case k_att_subject:
         case k_att_body:
             return text8(data);
@@ -210,19 +200,36 @@ private:
             cursor props(data);
             return properties(props);
         }
-        case k_att_recip_table: {
-            cursor rows(data);
-            const std::optional<std::uint32_t> count = rows.u32();
-            for (std::uint32_t row = 0; count && row < *count && rows.has(4); ++row) {
-                if (!properties(rows)) {
-                    return false;
-                }
-            }
-            return true;
-        }
+        case k_att_recip_table:
+            return recipients(data);
         default:
             return true;
         }
+    }
+
+    // The sender, a triple: its id, its size, the sizes of the name and of the address, then both.
+    bool sender(std::string_view data) {
+        cursor trp(data);
+        const std::optional<std::uint32_t> head = trp.u32();
+        const std::optional<std::uint32_t> sizes = trp.u32();
+        if (!head || !sizes) {
+            return true;
+        }
+        const std::optional<std::string_view> name = trp.take(*sizes & 0xFFFF);
+        const std::optional<std::string_view> address = trp.take(*sizes >> 16);
+        return (!name || text8(*name)) && (!address || text8(*address));
+    }
+
+    // The recipient table: a count of rows, then the properties of each.
+    bool recipients(std::string_view data) {
+        cursor rows(data);
+        const std::optional<std::uint32_t> count = rows.u32();
+        for (std::uint32_t row = 0; count && row < *count && rows.has(4); ++row) {
+            if (!properties(rows)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // A count, then that many properties; a property that does not fit ends the block.
