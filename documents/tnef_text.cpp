@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -104,21 +103,72 @@ public:
     bool go() {
         cursor in(m_bytes.substr(std::min<std::size_t>(6, m_bytes.size()))); // signature, key
         for (std::size_t parts = 0; parts < m_limits.max_parts; ++parts) {
-            const std::optional<std::string_view> level = in.take(1);
-            const std::optional<std::uint32_t> id = in.u32();
-            const std::optional<std::uint32_t> length = in.u32();
-            const std::optional<std::string_view> data = length ? in.take(*length) : std::nullopt;
-            if (!data || !in.take(2) || (*level != "\x01" && *level != "\x02")) {
+            const std::optional<tnef_attribute> a = next_attribute(in);
+            if (!a) {
                 break;
             }
-            if (!attribute(static_cast<std::uint16_t>(*id & 0xFFFF), *data)) {
+            if (a->id == k_att_attach_rend_data) {
+                // The first attribute of each attachment: its name is among those after it.
+                ++m_attachments;
+                m_attachment_name = name_ahead(in);
+            }
+            if (!attribute(a->id, a->data)) {
                 return false;
             }
         }
-        return end_attachment();
+        return true;
     }
 
 private:
+    struct tnef_attribute {
+        std::uint16_t id; // without the type in the high word
+        std::string_view data;
+    };
+
+    // The attribute at in, in moved past it; std::nullopt when it does not fit or its level
+    // is neither the message's nor an attachment's.
+    static std::optional<tnef_attribute> next_attribute(cursor& in) {
+        const std::optional<std::string_view> level = in.take(1);
+        const std::optional<std::uint32_t> id = in.u32();
+        const std::optional<std::uint32_t> length = in.u32();
+        const std::optional<std::string_view> data = length ? in.take(*length) : std::nullopt;
+        if (!data || !in.take(2) || (*level != "\x01" && *level != "\x02")) {
+            return std::nullopt;
+        }
+        return tnef_attribute{static_cast<std::uint16_t>(*id & 0xFFFF), *data};
+    }
+
+    // The name of the attachment whose attributes follow at in (in is left where it is): its
+    // long file name, else its short one, else its title, else "attachment N", N its place in
+    // the stream. Looked for ahead since an attachment's names mostly come after its data,
+    // which is read where it comes, as the rest of the stream is.
+    std::string name_ahead(cursor in) {
+        std::string long_name;
+        std::string short_name;
+        std::string title;
+        m_long_name = &long_name;
+        m_short_name = &short_name;
+        for (std::size_t parts = 0; parts < m_limits.max_parts; ++parts) {
+            const std::optional<tnef_attribute> a = next_attribute(in);
+            if (!a || a->id == k_att_attach_rend_data) {
+                break;
+            }
+            if (a->id == k_att_attach_title) {
+                title.clear();
+                append_cp1252(a->data, title);
+            } else if (a->id == k_att_attachment) {
+                cursor props(a->data);
+                properties(props);
+            }
+        }
+        m_long_name = nullptr;
+        m_short_name = nullptr;
+        std::string name = !long_name.empty() ? long_name : !short_name.empty() ? short_name : title;
+        return member_name(name.empty() ? "attachment " + std::to_string(m_attachments) : name);
+    }
+
+    bool looking_ahead() const noexcept { return m_long_name != nullptr; }
+
     bool text8(std::string_view value) {
         std::string text;
         append_cp1252(value, text);
@@ -126,68 +176,37 @@ private:
         return m_out.text(text);
     }
 
-    // An attachment's data or object: read once the attachment's attributes are all in,
-    // since its file names mostly come after its data.
+    // An attachment's data or object, read as the member of the attachment at hand.
     bool member(std::string_view data) {
-        if (m_attachments == 0) {
-            m_attachments = 1; // data before any attachment began: the first one's
-        }
-        m_pending.push_back(data);
-        return true;
+        memory_source in(
+            data.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(data.size(), m_limits.max_member_bytes))));
+        // Data before any attachment began is the first one's.
+        const std::string name = m_attachments == 0 ? "attachment 1" : m_attachment_name;
+        m_out.member(name);
+        const bool going = m_members.read_member(name, in, m_out);
+        m_out.member("");
+        return going && m_out.text("\n");
     }
 
-    // Reads the data of the attachment at hand, under its name: its long file name, else its
-    // short one, else its title, else "attachment N", N its place in the stream.
-    bool end_attachment() {
-        std::string name = !m_long_name.empty() ? m_long_name : !m_short_name.empty() ? m_short_name : m_title;
-        if (name.empty()) {
-            name = "attachment " + std::to_string(m_attachments);
-        }
-        name = member_name(name);
-        const std::vector<std::string_view> pending = std::move(m_pending);
-        m_pending.clear();
-        m_long_name.clear();
-        m_short_name.clear();
-        m_title.clear();
-        for (const std::string_view data : pending) {
-            memory_source in(data.substr(
-                0, static_cast<std::size_t>(std::min<std::uint64_t>(data.size(), m_limits.max_member_bytes))));
-            m_out.member(name);
-            const bool going = m_members.read_member(name, in, m_out);
-            m_out.member("");
-            if (!going || !m_out.text("\n")) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Keeps a file name an attachment's properties give, decoded to UTF-8.
+    // Keeps a file name an attachment's properties give, decoded to UTF-8, while names are
+    // looked for ahead.
     void note_name(std::uint16_t id, std::uint16_t type, std::string_view bytes) {
-        if (id != k_pr_attach_long_filename && id != k_pr_attach_filename) {
+        std::string* name = id == k_pr_attach_long_filename ? m_long_name
+                            : id == k_pr_attach_filename    ? m_short_name
+                                                            : nullptr;
+        if (name == nullptr) {
             return;
         }
-        std::string name;
+        name->clear();
         if (type == k_mapi_unicode) {
-            append_utf16le(bytes, name);
+            append_utf16le(bytes, *name);
         } else if (type == k_mapi_string8) {
-            append_cp1252(bytes, name);
+            append_cp1252(bytes, *name);
         }
-        (id == k_pr_attach_long_filename ? m_long_name : m_short_name) = std::move(name);
     }
 
     bool attribute(std::uint16_t id, std::string_view data) {
         switch (id) {
-        case k_att_attach_rend_data: {
-            // The first attribute of each attachment: the one before it has ended.
-            const bool going = end_attachment();
-            ++m_attachments;
-            return going;
-        }
-        case k_att_attach_title:
-            m_title.clear();
-            append_cp1252(data, m_title);
-            return true;
         case k_att_from:
             return sender(data);
         case k_att_subject:
@@ -284,7 +303,10 @@ private:
             if (!bytes) {
                 return std::nullopt;
             }
-            note_name(id, type, *bytes);
+            if (looking_ahead()) {
+                note_name(id, type, *bytes);
+                continue;
+            }
             const mapi_value kind = mapi_value_of(id, type);
             bool going = true;
             if (kind == mapi_value::attachment) {
@@ -307,12 +329,12 @@ private:
     member_reader& m_members;
     text_sink& m_out;
     const reading_limits& m_limits;
-    // The attachment at hand: its data and objects (views of m_bytes), and its names so far.
-    std::vector<std::string_view> m_pending;
-    std::string m_long_name;
-    std::string m_short_name;
-    std::string m_title;
     std::size_t m_attachments = 0; // attachments begun so far
+    std::string m_attachment_name; // the member name of the attachment at hand
+    // Where the file names met go while the names of an attachment are looked for ahead
+    // (nothing is handed to out then); null otherwise.
+    std::string* m_long_name = nullptr;
+    std::string* m_short_name = nullptr;
 };
 
 } // namespace
