@@ -1,6 +1,7 @@
 #include "documents/archive_text.h"
 
 #include "documents/content_kind.h"
+#include "documents/member_name.h"
 #include "documents/xml_text.h"
 #include "documents/zip_package.h"
 
@@ -426,6 +427,9 @@ private:
                 break;
             }
         }
+        if (m_named_members) {
+            m_out.member("");
+        }
         return !m_budget.spent();
     }
 
@@ -449,10 +453,33 @@ private:
         }
         const bool xml_part = what == package_member::text_part;
         entry_source data(a, m_limits, xml_part ? &m_budget : nullptr);
-        const bool going = xml_part ? read_xml_text(data, m_out) : m_members.read_member(name, data, m_out);
-        if (!going || !m_out.text("\n") || m_budget.spent()) {
+        // A package is one document, and the one file of a compressed stream is that
+        // stream's own text: neither has members a person would name.
+        const bool named = kind == package_kind::none && !single;
+        if (!hand_over(data, name, xml_part, named) || !m_out.text("\n") || m_budget.spent()) {
             return after::stop;
         }
+        return past_member(a, entry, data, single);
+    }
+
+    // Hands the data of the member called name to its reader: an XML text part of a package
+    // to the XML reader, any other member to members, out told of its name when named. False
+    // when out or members asked to end.
+    bool hand_over(entry_source& data, std::string_view name, bool xml_part, bool named) {
+        if (xml_part) {
+            return read_xml_text(data, m_out);
+        }
+        if (!named) {
+            return m_members.read_member("", data, m_out);
+        }
+        const std::string member = member_name(name);
+        m_out.member(member);
+        m_named_members = true;
+        return m_members.read_member(member, data, m_out);
+    }
+
+    // Where the reading goes once the member entry has been read through data.
+    after past_member(struct archive* a, struct archive_entry* entry, entry_source& data, bool single) {
         if (single || data.fatal()) {
             return after::end_archive;
         }
@@ -485,6 +512,7 @@ private:
     const reading_limits& m_limits;
     expansion_budget& m_budget;
     client m_client;
+    bool m_named_members = false; // out was told of a member, and is told when they end
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -191,10 +192,12 @@ bom_mark bom_of(std::string_view head) noexcept {
     return {};
 }
 
-// A file that merely looks like none of these is read as its bytes. The archives come before
-// the pictures, as they did before pictures were recognised, so that no archive's reading
-// changes; no picture's mark is an archive's.
-content_kind content_kind_of(std::string_view head) {
+namespace {
+
+// The kinds told by a binary mark: PDF, the archives, pictures, Outlook's and Office's
+// containers. The archives come before the pictures, as they did before pictures were
+// recognised, so that no archive's reading changes; no picture's mark is an archive's.
+std::optional<content_kind> marked_kind_of(std::string_view head) {
     if (head.starts_with("%PDF-")) {
         return content_kind::pdf;
     }
@@ -219,6 +222,11 @@ content_kind content_kind_of(std::string_view head) {
     if (looks_like_tnef(head)) {
         return content_kind::tnef;
     }
+    return std::nullopt;
+}
+
+// The kinds told by the text they start with; bytes for none of them.
+content_kind text_kind_of(std::string_view head) {
     // A card may begin with a UTF-8 mark; it is read as a card all the same.
     if (looks_like_vcard(head)) {
         return content_kind::vcard;
@@ -236,4 +244,14 @@ content_kind content_kind_of(std::string_view head) {
         return content_kind::html;
     }
     return content_kind::bytes;
+}
+
+} // namespace
+
+// A file that merely looks like none of these is read as its bytes.
+content_kind content_kind_of(std::string_view head) {
+    if (const std::optional<content_kind> marked = marked_kind_of(head)) {
+        return *marked;
+    }
+    return text_kind_of(head);
 }

@@ -80,50 +80,15 @@ private:
 
 // Elements inside a line of text: a word they cut through stays whole.
 bool is_inline(GumboTag tag) noexcept {
-    switch (tag) {
-    case GUMBO_TAG_A:
-    case GUMBO_TAG_ABBR:
-    case GUMBO_TAG_ACRONYM:
-    case GUMBO_TAG_B:
-    case GUMBO_TAG_BDI:
-    case GUMBO_TAG_BDO:
-    case GUMBO_TAG_BIG:
-    case GUMBO_TAG_BLINK:
-    case GUMBO_TAG_CITE:
-    case GUMBO_TAG_CODE:
-    case GUMBO_TAG_DATA:
-    case GUMBO_TAG_DEL:
-    case GUMBO_TAG_DFN:
-    case GUMBO_TAG_EM:
-    case GUMBO_TAG_FONT:
-    case GUMBO_TAG_I:
-    case GUMBO_TAG_IMG:
-    case GUMBO_TAG_INS:
-    case GUMBO_TAG_KBD:
-    case GUMBO_TAG_LABEL:
-    case GUMBO_TAG_MARK:
-    case GUMBO_TAG_NOBR:
-    case GUMBO_TAG_Q:
-    case GUMBO_TAG_RP:
-    case GUMBO_TAG_RT:
-    case GUMBO_TAG_RUBY:
-    case GUMBO_TAG_S:
-    case GUMBO_TAG_SAMP:
-    case GUMBO_TAG_SMALL:
-    case GUMBO_TAG_SPAN:
-    case GUMBO_TAG_STRIKE:
-    case GUMBO_TAG_STRONG:
-    case GUMBO_TAG_SUB:
-    case GUMBO_TAG_SUP:
-    case GUMBO_TAG_TIME:
-    case GUMBO_TAG_TT:
-    case GUMBO_TAG_U:
-    case GUMBO_TAG_VAR:
-    case GUMBO_TAG_WBR:
-        return true;
-    default:
-        return false;
-    }
+    static constexpr GumboTag inline_tags[] = {
+        GUMBO_TAG_A,      GUMBO_TAG_ABBR,   GUMBO_TAG_ACRONYM, GUMBO_TAG_B,    GUMBO_TAG_BDI,   GUMBO_TAG_BDO,
+        GUMBO_TAG_BIG,    GUMBO_TAG_BLINK,  GUMBO_TAG_CITE,    GUMBO_TAG_CODE, GUMBO_TAG_DATA,  GUMBO_TAG_DEL,
+        GUMBO_TAG_DFN,    GUMBO_TAG_EM,     GUMBO_TAG_FONT,    GUMBO_TAG_I,    GUMBO_TAG_IMG,   GUMBO_TAG_INS,
+        GUMBO_TAG_KBD,    GUMBO_TAG_LABEL,  GUMBO_TAG_MARK,    GUMBO_TAG_NOBR, GUMBO_TAG_Q,     GUMBO_TAG_RP,
+        GUMBO_TAG_RT,     GUMBO_TAG_RUBY,   GUMBO_TAG_S,       GUMBO_TAG_SAMP, GUMBO_TAG_SMALL, GUMBO_TAG_SPAN,
+        GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_SUB,     GUMBO_TAG_SUP,  GUMBO_TAG_TIME,  GUMBO_TAG_TT,
+        GUMBO_TAG_U,      GUMBO_TAG_VAR,    GUMBO_TAG_WBR};
+    return std::find(std::begin(inline_tags), std::end(inline_tags), tag) != std::end(inline_tags);
 }
 
 // The text of a parsed page, walked without recursion.
@@ -275,6 +240,18 @@ bool nests(std::string_view name) noexcept {
     return std::find(std::begin(flat), std::end(flat), name) == std::end(flat);
 }
 
+// Reads the name of the tag that starts at i of page into name, lower-cased and cut at 16
+// characters (no name a nest is counted by is longer); where the name ends.
+std::size_t read_tag_name(std::string_view page, std::size_t i, std::string& name) {
+    name.clear();
+    while (i < page.size() && name.size() < 16 &&
+           ((page[i] >= 'a' && page[i] <= 'z') || (page[i] >= 'A' && page[i] <= 'Z') ||
+            (page[i] >= '0' && page[i] <= '9'))) {
+        name.push_back(lower_ascii(page[i++]));
+    }
+    return i;
+}
+
 // Where page is first nested deeper than k_max_nesting elements, as counted from its tags
 // alone (scripts, styles and comments passed over); npos when it never is.
 std::size_t too_deep_at(std::string_view page) {
@@ -289,13 +266,7 @@ std::size_t too_deep_at(std::string_view page) {
             continue;
         }
         const bool end = at + 1 < page.size() && page[at + 1] == '/';
-        std::size_t i = at + (end ? 2 : 1);
-        name.clear();
-        while (i < page.size() && name.size() < 16 &&
-               ((page[i] >= 'a' && page[i] <= 'z') || (page[i] >= 'A' && page[i] <= 'Z') ||
-                (page[i] >= '0' && page[i] <= '9'))) {
-            name.push_back(lower_ascii(page[i++]));
-        }
+        const std::size_t i = read_tag_name(page, at + (end ? 2 : 1), name);
         if (name.empty() || !nests(name)) {
             continue;
         }
@@ -370,6 +341,24 @@ bool looks_like_html(std::string_view head) {
     return tag("<!doctype html") || tag("<html") || tag("<head") || tag("<body");
 }
 
+namespace {
+
+// Parses page, UTF-8, and hands the text a person sees in it to out; false when out asked to end.
+bool parse_and_walk(std::string_view page, text_sink& out) {
+    gumbo_arena arena;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &gumbo_arena::allocate;
+    options.deallocator = &gumbo_arena::deallocate;
+    options.userdata = &arena;
+    options.max_errors = 0; // its parse errors are of no use here, and cost memory
+    const GumboOutput* parsed = gumbo_parse_with_options(&options, page.data(), page.size());
+    html_text_walk walk(out);
+    // No gumbo_destroy_output: the arena lets the whole tree go.
+    return walk.run(parsed->document);
+}
+
+} // namespace
+
 bool read_html_text(byte_source& in, text_sink& out, const reading_limits& limits, std::string_view charset) {
     std::string page;
     std::string over;
@@ -388,19 +377,7 @@ bool read_html_text(byte_source& in, text_sink& out, const reading_limits& limit
         beyond = page.substr(cut);
         page.resize(cut);
     }
-    bool going = true;
-    {
-        gumbo_arena arena;
-        GumboOptions options = kGumboDefaultOptions;
-        options.allocator = &gumbo_arena::allocate;
-        options.deallocator = &gumbo_arena::deallocate;
-        options.userdata = &arena;
-        options.max_errors = 0; // its parse errors are of no use here, and cost memory
-        const GumboOutput* parsed = gumbo_parse_with_options(&options, page.data(), page.size());
-        html_text_walk walk(out);
-        going = walk.run(parsed->document);
-        // No gumbo_destroy_output: the arena lets the whole tree go.
-    }
+    const bool going = parse_and_walk(page, out);
     std::string().swap(page);
     if (!going || (!beyond.empty() && !(out.text("\n") && out.text(beyond)))) {
         return false;

@@ -3,6 +3,7 @@
 #include "documents/bom_text.h"
 #include "documents/html_text.h"
 #include "documents/mail_text.h"
+#include "documents/member_name.h"
 #include "documents/ole_text.h"
 #include "documents/pdf_text.h"
 #include "documents/picture_metadata.h"
@@ -156,6 +157,11 @@ public:
         m_stopped = !m_sink.text(piece);
         return !m_stopped;
     }
+    void member(std::string_view path) override {
+        if (!m_stopped) {
+            m_sink.member(path);
+        }
+    }
 
 private:
     text_sink& m_sink;
@@ -232,10 +238,14 @@ document_reader::outcome inside_reader::read_stream(byte_source& source, text_si
     return file_outcome();
 }
 
-bool inside_reader::read_member(std::string_view, byte_source& source, text_sink& out) {
+bool inside_reader::read_member(std::string_view name, byte_source& source, text_sink& out) {
     member_source member(source, m_limits.max_member_bytes, m_budget);
     peeked_source in(member);
-    const bool going = dispatch(content_kind_of(in.head()), in.head(), in, nullptr, nullptr, out);
+    // The one place where nested names are joined: a container in a member names its own
+    // members behind that member's name, whatever kind either is.
+    member_prefix_sink named(out, name);
+    text_sink& inner = name.empty() ? out : named;
+    const bool going = dispatch(content_kind_of(in.head()), in.head(), in, nullptr, nullptr, inner);
     return going && !m_stopped && !m_budget.spent();
 }
 
@@ -260,22 +270,8 @@ bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source&
             return read_picture_metadata(in, out, m_limits, whole);
         }
         return read_xmp_packets(in, out);
-    case content_kind::pdf: {
-        // The XMP packets of its metadata streams, mostly stored uncompressed, often name its
-        // author where its pages do not; those inside a compressed stream are not found.
-        if (path != nullptr) {
-            return went_on(read_pdf_file(*path, out, m_limits)) && read_xmp_packets(in, out);
-        }
-        // A PDF is read from its cross-reference table at its end, so a member is held
-        // whole; max_member_bytes bounds it.
-        std::string bytes;
-        hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
-        if (!went_on(read_pdf_text(bytes, out, m_limits))) {
-            return false;
-        }
-        memory_source held(bytes);
-        return read_xmp_packets(held, out);
-    }
+    case content_kind::pdf:
+        return read_pdf(in, path, out);
     case content_kind::zip:
     case content_kind::seven_zip:
     case content_kind::archive:
@@ -286,6 +282,23 @@ bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source&
         return read_container(k, in, whole, path, out);
     }
     return true;
+}
+
+bool inside_reader::read_pdf(byte_source& in, const std::string* path, text_sink& out) {
+    // The XMP packets of its metadata streams, mostly stored uncompressed, often name its
+    // author where its pages do not; those inside a compressed stream are not found.
+    if (path != nullptr) {
+        return went_on(read_pdf_file(*path, out, m_limits)) && read_xmp_packets(in, out);
+    }
+    // A PDF is read from its cross-reference table at its end, so a member is held
+    // whole; max_member_bytes bounds it.
+    std::string bytes;
+    hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
+    if (!went_on(read_pdf_text(bytes, out, m_limits))) {
+        return false;
+    }
+    memory_source held(bytes);
+    return read_xmp_packets(held, out);
 }
 
 bool inside_reader::read_container(content_kind k, byte_source& in, seekable_source* whole, const std::string* path,

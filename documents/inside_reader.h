@@ -37,8 +37,9 @@ public:
     outcome read_stream(byte_source& in, text_sink& sink);
 
     // Reads one member of the container being read, recognised by its content, up to
-    // max_member_bytes; a container deeper than max_depth is passed over. False when out
-    // asked to end or the file's max_total_bytes are spent.
+    // max_member_bytes; a container deeper than max_depth is passed over. The members of a
+    // container in it reach out named behind name ("name!inner"). False when out asked to
+    // end or the file's max_total_bytes are spent.
     bool read_member(std::string_view name, byte_source& in, text_sink& out) override;
 
 private:
@@ -50,6 +51,8 @@ private:
                   const std::string* path, text_sink& out);
     bool read_container(content_kind k, byte_source& in, seekable_source* whole, const std::string* path,
                         text_sink& out);
+    // Reads the PDF in, from the file at path when it is a file of the run, else held whole.
+    bool read_pdf(byte_source& in, const std::string* path, text_sink& out);
     // Reads the compound file in, from the file at path when it is a file of the run.
     bool read_ole(byte_source& in, const std::string* path, text_sink& out);
     // Reads the Outlook data file in, from the file at path when it is a file of the run.

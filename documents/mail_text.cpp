@@ -4,6 +4,7 @@
 #include "documents/html_text.h"
 #include "documents/mail_gmime.h"
 #include "documents/mail_lines.h"
+#include "documents/member_name.h"
 
 #include <gmime/gmime.h>
 
@@ -123,6 +124,8 @@ private:
     bool add_to_field(std::string_view bytes);
     bool emit_field(std::string_view field, entity& e);
     body_plan plan_body(const entity& e, bool digest_parent, int depth) const;
+    static void plan_multipart(body_plan& plan, const media_type& type, bool nest);
+    bool read_body(body_plan& plan, int depth);
     bool read_text(const body_plan& plan);
     bool read_html(const body_plan& plan);
     bool read_member(const body_plan& plan);
@@ -140,6 +143,9 @@ private:
     bool m_in_field = false;
     bool m_raw_field = false; // the field outgrew k_max_field and goes on as it is
     std::string m_text;
+    // The leaf parts of the message so far, bodies and attachments alike: an attachment
+    // without a file name is named by its place among them ("part 2").
+    int m_leaf_parts = 0;
 };
 
 // The decoded body of one leaf part, pulled line by line from the mail as it is read.
@@ -163,25 +169,9 @@ public:
                 }
                 break;
             }
-            // The line break before a boundary belongs to the boundary (RFC 2046), so each
-            // one is held until the line after it shows it was the part's own.
-            const std::string_view held = m_eol;
-            const std::string_view bytes = own_bytes(*piece);
-            if (m_decoder.passes_through()) {
-                if (held.empty()) {
-                    if (!bytes.empty()) {
-                        return limited(bytes);
-                    }
-                    continue;
-                }
-                m_queued = bytes;
-                return limited(held);
-            }
-            m_joined.assign(held);
-            m_joined.append(bytes);
-            const std::string_view out = m_decoder.step(m_joined);
-            if (!out.empty()) {
-                return limited(out);
+            const std::string_view given = from_line(*piece);
+            if (!given.empty()) {
+                return limited(given);
             }
         }
         if (m_failed) {
@@ -191,6 +181,26 @@ public:
     }
 
 private:
+    // What the line piece gives of the part, decoded unless the part passes through: its
+    // bytes, or the line break held before them, the bytes then queued to follow; empty when
+    // it gives nothing yet.
+    std::string_view from_line(const line_piece& piece) {
+        // The line break before a boundary belongs to the boundary (RFC 2046), so each
+        // one is held until the line after it shows it was the part's own.
+        const std::string_view held = m_eol;
+        const std::string_view bytes = own_bytes(piece);
+        if (m_decoder.passes_through()) {
+            if (held.empty()) {
+                return bytes;
+            }
+            m_queued = bytes;
+            return held;
+        }
+        m_joined.assign(held);
+        m_joined.append(bytes);
+        return m_decoder.step(m_joined);
+    }
+
     // Ends the part at a mark (at_mark, the mark left for the walk) or at the end of the mail;
     // what the decoder still held.
     std::string_view end_part(bool at_mark) {
@@ -271,6 +281,7 @@ bool mail_walker::run() {
 
 mail_walker::ending mail_walker::read_message() {
     m_frames.clear();
+    m_leaf_parts = 0;
     std::size_t parts = 0;
     int depth = 0;
     bool digest_parent = false;
@@ -283,36 +294,46 @@ mail_walker::ending mail_walker::read_message() {
         if (!read_headers(e)) {
             return ending::stopped;
         }
-        const body_plan plan = plan_body(e, digest_parent, depth);
-        bool read = true;
-        switch (plan.kind) {
-        case body_kind::message:
+        body_plan plan = plan_body(e, digest_parent, depth);
+        if (plan.kind == body_kind::message) {
             ++depth;
             digest_parent = false;
             continue;
-        case body_kind::multipart:
-            m_frames.push_back({plan.boundary, plan.digest, depth});
-            // The preamble: mail programs hide it, but a multipart whose boundary never
-            // comes has all its text there.
-            read = copy_until_mark();
-            break;
-        case body_kind::text:
-            read = read_text(plan);
-            break;
-        case body_kind::html:
-            read = read_html(plan);
-            break;
-        case body_kind::member:
-            read = read_member(plan);
-            break;
         }
-        if (!read) {
+        if (!read_body(plan, depth)) {
             return ending::stopped;
         }
         if (const std::optional<ending> end = to_next_part(depth, digest_parent)) {
             return *end;
         }
     }
+}
+
+// The body of an entity at depth that is no enclosed message: a multipart's preamble, a leaf
+// part's text or member. False when out or members asked to end.
+bool mail_walker::read_body(body_plan& plan, int depth) {
+    if (plan.kind != body_kind::multipart) {
+        ++m_leaf_parts;
+        if (plan.kind == body_kind::member && plan.name.empty()) {
+            plan.name = "part " + std::to_string(m_leaf_parts);
+        }
+    }
+    switch (plan.kind) {
+    case body_kind::multipart:
+        m_frames.push_back({plan.boundary, plan.digest, depth});
+        // The preamble: mail programs hide it, but a multipart whose boundary never
+        // comes has all its text there.
+        return copy_until_mark();
+    case body_kind::text:
+        return read_text(plan);
+    case body_kind::html:
+        return read_html(plan);
+    case body_kind::member:
+        return read_member(plan);
+    case body_kind::message:
+        break; // its header fields and body are the next entity read_message walks
+    }
+    return true;
 }
 
 // At a mark, or at the end: the mark says what comes next. Nothing when it is a part, whose
@@ -454,6 +475,16 @@ bool mail_walker::emit_field(std::string_view field, entity& e) {
     return m_out.text(m_text);
 }
 
+// Plans a multipart of the given type, nested no deeper than allowed when nest.
+void mail_walker::plan_multipart(body_plan& plan, const media_type& type, bool nest) {
+    plan.boundary = type.param("boundary");
+    if (nest && !plan.boundary.empty() && plan.boundary.size() <= k_max_boundary) {
+        plan.kind = body_kind::multipart;
+        plan.digest = g_ascii_strcasecmp(type.subtype, "digest") == 0;
+    }
+    // Otherwise no part of it can be told from another: all of it is text.
+}
+
 mail_walker::body_plan mail_walker::plan_body(const entity& e, bool digest_parent, int depth) const {
     body_plan plan;
     if (!e.encoding.empty()) {
@@ -462,7 +493,6 @@ mail_walker::body_plan mail_walker::plan_body(const entity& e, bool digest_paren
     const media_type type = media_type_of(e.content_type, digest_parent);
     const char* media = type.media;
     const char* subtype = type.subtype;
-    const auto param = [&](const char* key) { return type.param(key); };
     const bool identity = is_identity(plan.encoding);
     const bool nest = depth < k_max_nesting;
     const bool is_message = g_ascii_strcasecmp(media, "message") == 0;
@@ -470,12 +500,7 @@ mail_walker::body_plan mail_walker::plan_body(const entity& e, bool digest_paren
         is_message && (g_ascii_strcasecmp(subtype, "rfc822") == 0 || g_ascii_strcasecmp(subtype, "global") == 0 ||
                        g_ascii_strcasecmp(subtype, "news") == 0);
     if (g_ascii_strcasecmp(media, "multipart") == 0) {
-        plan.boundary = param("boundary");
-        if (nest && !plan.boundary.empty() && plan.boundary.size() <= k_max_boundary) {
-            plan.kind = body_kind::multipart;
-            plan.digest = g_ascii_strcasecmp(subtype, "digest") == 0;
-        }
-        // Otherwise no part of it can be told from another: all of it is text.
+        plan_multipart(plan, type, nest);
         return plan;
     }
     if (encloses_message && identity && nest) {
@@ -484,7 +509,7 @@ mail_walker::body_plan mail_walker::plan_body(const entity& e, bool digest_paren
     }
     if (g_ascii_strcasecmp(media, "text") == 0 || (is_message && !encloses_message) || (encloses_message && identity)) {
         // Delivery reports and the like are text; so is an enclosed message nested too deep.
-        plan.charset = param("charset");
+        plan.charset = type.param("charset");
         if (g_ascii_strcasecmp(media, "text") == 0 && g_ascii_strcasecmp(subtype, "html") == 0) {
             plan.kind = body_kind::html;
         }
@@ -525,13 +550,17 @@ bool mail_walker::read_html(const body_plan& plan) {
 }
 
 bool mail_walker::read_member(const body_plan& plan) {
+    const std::string name = member_name(plan.name);
+    m_out.member(name);
     {
         part_source body(*this, plan.encoding, nullptr, m_limits.max_member_bytes);
-        if (!m_members.read_member(plan.name, body, m_out)) {
+        if (!m_members.read_member(name, body, m_out)) {
             return false;
         }
     }
     skip_until_mark(); // what the member did not read, or what lay beyond max_member_bytes
+    // The parts after it, and the header fields of the next message, are the mail's own.
+    m_out.member("");
     return m_out.text("\n");
 }
 

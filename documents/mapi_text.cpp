@@ -73,26 +73,15 @@ void append_cp1252(std::string_view bytes, std::string& out) {
     }
 }
 
-std::string decompress_rtf(std::string_view compressed, std::size_t max_bytes) {
+namespace {
+
+// The RTF that the LZFu stream compressed holds from its header to end, at most cap bytes:
+// literals and references into a dictionary of 4096 bytes that starts as the RTF prebuffer.
+std::string expand_lzfu(std::string_view compressed, std::size_t end, std::size_t cap) {
     std::string out;
-    if (compressed.size() < 16) {
-        return out;
-    }
-    // The compressed size counts the bytes after its own field.
-    const std::size_t end = std::min<std::size_t>(compressed.size(), std::size_t{le32(compressed, 0)} + 4);
-    const std::uint32_t raw_size = le32(compressed, 4);
-    const std::uint32_t type = le32(compressed, 8);
-    if (type == 0x414C454D) { // "MELA": stored as it is
-        return std::string(
-            compressed.substr(16, std::min<std::size_t>({end - std::min<std::size_t>(end, 16), raw_size, max_bytes})));
-    }
-    if (type != 0x75465A4C) { // "LZFu"
-        return out;
-    }
     std::array<char, 4096> dictionary{};
     std::copy(k_rtf_prebuffer.begin(), k_rtf_prebuffer.end(), dictionary.begin());
     std::size_t write = k_rtf_prebuffer.size();
-    const std::size_t cap = std::min<std::size_t>(max_bytes, raw_size);
     std::size_t at = 16;
     while (at < end && out.size() < cap) {
         const auto control = static_cast<unsigned char>(compressed[at++]);
@@ -124,6 +113,27 @@ std::string decompress_rtf(std::string_view compressed, std::size_t max_bytes) {
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string decompress_rtf(std::string_view compressed, std::size_t max_bytes) {
+    std::string out;
+    if (compressed.size() < 16) {
+        return out;
+    }
+    // The compressed size counts the bytes after its own field.
+    const std::size_t end = std::min<std::size_t>(compressed.size(), std::size_t{le32(compressed, 0)} + 4);
+    const std::uint32_t raw_size = le32(compressed, 4);
+    const std::uint32_t type = le32(compressed, 8);
+    if (type == 0x414C454D) { // "MELA": stored as it is
+        return std::string(
+            compressed.substr(16, std::min<std::size_t>({end - std::min<std::size_t>(end, 16), raw_size, max_bytes})));
+    }
+    if (type != 0x75465A4C) { // "LZFu"
+        return out;
+    }
+    return expand_lzfu(compressed, end, std::min<std::size_t>(max_bytes, raw_size));
 }
 
 mapi_value mapi_value_of(std::uint16_t id, std::uint16_t type) {

@@ -10,8 +10,10 @@
 class member_reader {
 public:
     virtual ~member_reader() = default;
-    // Reads the member called name (its path in the archive, or an attachment's file name;
-    // only for messages) from in into out. False when out asked to end, or the limits of the
-    // whole file are spent: the container then stops too.
+    // Reads the member called name from in into out. name is what the container told out the
+    // member is (out.member, made safe by member_name), or "" for a part of one document that
+    // is no member of its own (an Office package's embedded file); the member names of a
+    // container in the member go to out behind it. False when out asked to end, or the limits
+    // of the whole file are spent: the container then stops too.
     virtual bool read_member(std::string_view name, byte_source& in, text_sink& out) = 0;
 };

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,30 +76,25 @@ std::string_view piece_table(std::string_view clx) {
     return {};
 }
 
-} // namespace
-
-bool read_word_storage(ole_context& c, GsfInfile* storage) {
-    const gsf_ptr<GsfInput> word = ole_child(storage, "WordDocument");
-    const std::string fib = read_at(c, word.get(), 0, k_fib_bytes);
-    if (fib.size() < 34 || le16(fib, 0) != 0xA5EC) {
-        return !c.budget.spent();
-    }
-    const std::uint16_t flags = le16(fib, 0x0A);
-    if ((flags & 0x0100) != 0) {
-        return true; // encrypted: its text is not to be had
-    }
-    const gsf_ptr<GsfInput> table = ole_child(storage, (flags & 0x0200) != 0 ? "1Table" : "0Table");
+// The Clx of the Word document whose FIB is fib, from its table stream; std::nullopt when the
+// FIB is too short to name it or there is no table stream.
+std::optional<std::string> word_clx(ole_context& c, GsfInfile* storage, std::string_view fib) {
+    const gsf_ptr<GsfInput> table = ole_child(storage, (le16(fib, 0x0A) & 0x0200) != 0 ? "1Table" : "0Table");
     std::size_t at = 34 + std::size_t{le16(fib, 32)} * 2;
     if (!table || at + 2 > fib.size()) {
-        return true;
+        return std::nullopt;
     }
     at += 2 + std::size_t{le16(fib, at)} * 4;
     if (at + 2 > fib.size() || le16(fib, at) <= k_clx_pair || at + 2 + (k_clx_pair + 1) * 8 > fib.size()) {
-        return true;
+        return std::nullopt;
     }
     at += 2 + k_clx_pair * 8;
-    const std::string clx = read_at(c, table.get(), le32(fib, at), std::min<std::size_t>(le32(fib, at + 4), cap_of(c)));
-    const std::string_view pieces = piece_table(clx);
+    return read_at(c, table.get(), le32(fib, at), std::min<std::size_t>(le32(fib, at + 4), cap_of(c)));
+}
+
+// Hands the text of each piece the piece table names in the WordDocument stream word to
+// out, then a line break; false when out asked to end or the budget is spent.
+bool read_word_pieces(ole_context& c, GsfInput* word, std::string_view pieces) {
     const std::size_t n = pieces.size() < 4 ? 0 : (pieces.size() - 4) / 12;
     std::string text;
     std::size_t total = 0;
@@ -113,7 +109,7 @@ bool read_word_storage(ole_context& c, GsfInfile* storage) {
         const bool compressed = (fc & 0x40000000) != 0;
         const std::size_t chars = std::min<std::size_t>(to - from, cap_of(c) - total);
         const std::string bytes =
-            compressed ? read_at(c, word.get(), (fc & 0x3FFFFFFF) / 2, chars) : read_at(c, word.get(), fc, chars * 2);
+            compressed ? read_at(c, word, (fc & 0x3FFFFFFF) / 2, chars) : read_at(c, word, fc, chars * 2);
         total += chars;
         const std::size_t start = text.size();
         compressed ? append_cp1252(bytes, text) : append_utf16le(bytes, text);
@@ -124,6 +120,24 @@ bool read_word_storage(ole_context& c, GsfInfile* storage) {
     }
     text.push_back('\n');
     return flush(c, text, true) && !c.budget.spent();
+}
+
+} // namespace
+
+bool read_word_storage(ole_context& c, GsfInfile* storage) {
+    const gsf_ptr<GsfInput> word = ole_child(storage, "WordDocument");
+    const std::string fib = read_at(c, word.get(), 0, k_fib_bytes);
+    if (fib.size() < 34 || le16(fib, 0) != 0xA5EC) {
+        return !c.budget.spent();
+    }
+    if ((le16(fib, 0x0A) & 0x0100) != 0) {
+        return true; // encrypted: its text is not to be had
+    }
+    const std::optional<std::string> clx = word_clx(c, storage, fib);
+    if (!clx) {
+        return true;
+    }
+    return read_word_pieces(c, word.get(), piece_table(*clx));
 }
 
 namespace {
@@ -270,6 +284,41 @@ bool read_sst(ole_context& c, const std::vector<std::string>& records, std::stri
 
 } // namespace
 
+namespace {
+
+// One record of a workbook stream: its type and its data.
+struct biff_record {
+    std::uint16_t type;
+    std::string data;
+};
+
+// The record at offset at of the workbook stream book, at moved past it; std::nullopt when
+// not even its header is there.
+std::optional<biff_record> next_record(ole_context& c, GsfInput* book, std::uint64_t& at) {
+    const std::string header = read_at(c, book, at, 4);
+    if (header.size() < 4) {
+        return std::nullopt;
+    }
+    const std::uint16_t length = le16(header, 2);
+    biff_record record{le16(header, 0), read_at(c, book, at + 4, length)};
+    at += 4 + length;
+    return record;
+}
+
+// Appends the text of a cell's string or a hyperlink's mailto target, the record of type
+// with data, to text; other records give nothing.
+void append_record_text(std::uint16_t type, std::string_view data, bool biff8, std::string& text) {
+    if ((type == k_label || type == k_rstring) && data.size() > 6) {
+        append_cell_string(data.substr(6), biff8, text);
+    } else if (type == k_string) {
+        append_cell_string(data, biff8, text);
+    } else if (type == k_hlink) {
+        append_mailto_targets(data, text);
+    }
+}
+
+} // namespace
+
 bool read_excel_storage(ole_context& c, GsfInfile* storage) {
     gsf_ptr<GsfInput> book = ole_child(storage, "Workbook");
     const bool biff8 = book != nullptr;
@@ -281,14 +330,11 @@ bool read_excel_storage(ole_context& c, GsfInfile* storage) {
     std::vector<std::string> sst;
     std::size_t sst_bytes = 0;
     for (std::uint64_t at = 0; size > 0 && at + 4 <= static_cast<std::uint64_t>(size);) {
-        const std::string header = read_at(c, book.get(), at, 4);
-        if (header.size() < 4) {
+        const std::optional<biff_record> record = next_record(c, book.get(), at);
+        if (!record) {
             break;
         }
-        const std::uint16_t type = le16(header, 0);
-        const std::uint16_t length = le16(header, 2);
-        const std::string data = read_at(c, book.get(), at + 4, length);
-        at += 4 + length;
+        const auto& [type, data] = *record;
         if (type == k_continue && !sst.empty() && sst_bytes < cap_of(c)) {
             sst_bytes += data.size();
             sst.push_back(data);
@@ -304,12 +350,8 @@ bool read_excel_storage(ole_context& c, GsfInfile* storage) {
         if (type == k_sst) {
             sst_bytes = data.size();
             sst.push_back(data);
-        } else if ((type == k_label || type == k_rstring) && data.size() > 6) {
-            append_cell_string(std::string_view(data).substr(6), biff8, text);
-        } else if (type == k_string) {
-            append_cell_string(data, biff8, text);
-        } else if (type == k_hlink) {
-            append_mailto_targets(data, text);
+        } else {
+            append_record_text(type, data, biff8, text);
         }
         if (!flush(c, text, false) || c.budget.spent()) {
             return false;

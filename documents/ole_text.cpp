@@ -188,7 +188,8 @@ bool read_common(ole_context& c, GsfInfile* storage, storage_kind kind) {
             going = read_ole10_native(c, child.get());
         } else if (kind == storage_kind::other && is_embedded_file(name)) {
             ole_stream_source data(c, child.get(), c.limits.max_member_bytes, false);
-            going = c.members.read_member(name, data, c.out) && c.out.text("\n");
+            // A part of the one document the file is, not a member of its own.
+            going = c.members.read_member("", data, c.out) && c.out.text("\n");
         }
         if (!going || c.budget.spent()) {
             return false;

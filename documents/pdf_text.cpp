@@ -133,6 +133,21 @@ struct helper_process {
     int output = -1; // the reading end of its standard output
 };
 
+// Gives the program attributes start the signals of a new program: none blocked, and a
+// broken pipe, a spent CPU limit or a request to end ends it.
+void set_new_program_signals(posix_spawnattr_t& attributes) {
+    sigset_t none;
+    sigset_t defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (const int sig : {SIGPIPE, SIGXCPU, SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&defaults, sig);
+    }
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
 // Starts the helper on in with fds as they are: input its standard input (or /dev/null when
 // -1), output's writing end its standard output. Its signals as a new program's are: none
 // blocked, and a broken pipe or a spent CPU limit ends it.
@@ -152,17 +167,7 @@ pid_t spawn_helper(const pdf_input& in, const reading_limits& limits, int input,
     } else {
         ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
-    sigset_t none;
-    sigset_t defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (const int sig : {SIGPIPE, SIGXCPU, SIGTERM, SIGINT, SIGHUP}) {
-        sigaddset(&defaults, sig);
-    }
-    ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
+    set_new_program_signals(attributes);
     const std::string parent = std::to_string(::getpid());
     const std::string memory = std::to_string(in.size + helper_memory_margin);
     const std::string cpu =

@@ -2,6 +2,7 @@
 
 #include "documents/html_text.h"
 #include "documents/mapi_text.h"
+#include "documents/member_name.h"
 #include "documents/rtf_text.h"
 
 #include <libpff.h>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -92,6 +95,10 @@ struct pst_context {
     // Folders, messages, recipient sets and attachments visited in the whole store: a damaged
     // tree may name the same items again and again.
     std::size_t items = 0;
+    // The folders from the root to the item being read, "Inbox/Projects" (the root's own name
+    // left out), and the member name of the message being read, "" outside any.
+    std::string folder;
+    std::string message;
 
     bool next_item() noexcept { return ++items <= limits.max_store_items; }
     // The cap of one value or attachment held in memory.
@@ -229,9 +236,69 @@ bool read_record_sets(pst_context& c, libpff_item_t* item) {
     return true;
 }
 
+// ---- Names -----------------------------------------------------------------------------------
+
+// A subject or a file name longer than this names nothing: a name is cut far shorter anyway.
+constexpr std::size_t k_name_cap = std::size_t{64} << 10;
+
+// The string entry entry_type of item's own record set, as UTF-8; "" when it has none.
+std::string entry_string(pst_context& c, libpff_item_t* item, std::uint32_t entry_type) {
+    libpff_record_set_t* raw_set = nullptr;
+    if (libpff_item_get_record_set_by_index(item, 0, &raw_set, c.error.get()) != 1 || raw_set == nullptr) {
+        return {};
+    }
+    const std::unique_ptr<libpff_record_set_t, pff_record_set_free> set(raw_set);
+    libpff_record_entry_t* raw_entry = nullptr;
+    if (libpff_record_set_get_entry_by_type(raw_set, entry_type, 0, &raw_entry,
+                                            LIBPFF_ENTRY_VALUE_FLAG_MATCH_ANY_VALUE_TYPE, c.error.get()) != 1 ||
+        raw_entry == nullptr) {
+        return {};
+    }
+    const std::unique_ptr<libpff_record_entry_t, pff_record_entry_free> entry(raw_entry);
+    std::size_t size = 0;
+    if (libpff_record_entry_get_data_as_utf8_string_size(raw_entry, &size, c.error.get()) != 1 || size == 0 ||
+        size > k_name_cap) {
+        return {};
+    }
+    std::string value(size, '\0');
+    if (libpff_record_entry_get_data_as_utf8_string(raw_entry, reinterpret_cast<std::uint8_t*>(value.data()), size,
+                                                    c.error.get()) != 1) {
+        return {};
+    }
+    value.resize(std::min(value.size(), value.find('\0')));
+    return value;
+}
+
+// The name of a message of the folder being read: the folder's path, then its subject, else
+// "message N", N its place among the folder's messages.
+std::string message_name(pst_context& c, libpff_item_t* message, int index) {
+    std::string subject = entry_string(c, message, LIBPFF_ENTRY_TYPE_MESSAGE_SUBJECT);
+    // A stored subject may start with 0x01 and the length of its prefix ("RE: ").
+    if (subject.size() >= 2 && subject[0] == '\x01') {
+        subject.erase(0, 2);
+    }
+    if (subject.empty()) {
+        subject = "message " + std::to_string(index + 1);
+    }
+    return member_name(c.folder.empty() ? subject : c.folder + "/" + subject);
+}
+
+// The name of an attachment of the message being read: its long file name, else its short one,
+// else "attachment N", N its place among the message's attachments; behind the message's name.
+std::string attachment_name(pst_context& c, libpff_item_t* attachment, int index) {
+    std::string name = entry_string(c, attachment, LIBPFF_ENTRY_TYPE_ATTACHMENT_FILENAME_LONG);
+    if (name.empty()) {
+        name = entry_string(c, attachment, LIBPFF_ENTRY_TYPE_ATTACHMENT_FILENAME_SHORT);
+    }
+    if (name.empty()) {
+        name = "attachment " + std::to_string(index + 1);
+    }
+    return joined_member_name(c.message, member_name(name));
+}
+
 // ---- Messages and attachments ----------------------------------------------------------------
 
-bool read_message(pst_context& c, libpff_item_t* message);
+bool read_message(pst_context& c, libpff_item_t* message, const std::string& name);
 
 // An attachment's bytes, a chunk at a time, cut at max_member_bytes (the member's reader
 // charges them to the budget).
@@ -260,7 +327,8 @@ private:
     std::size_t m_left = m_c.value_cap();
 };
 
-bool read_attachment(pst_context& c, libpff_item_t* attachment) {
+// Reads attachment, the member called name, of the message being read.
+bool read_attachment(pst_context& c, libpff_item_t* attachment, const std::string& name) {
     // Its own properties first: the file name, a content id, a mail address of a contact.
     if (!read_record_sets(c, attachment)) {
         return false;
@@ -274,14 +342,17 @@ bool read_attachment(pst_context& c, libpff_item_t* attachment) {
             return c.going();
         }
         attachment_source data(c, attachment);
-        return c.members.read_member("", data, c.out) && c.out.text("\n");
+        c.out.member(name);
+        const bool going = c.members.read_member(name, data, c.out);
+        c.out.member(c.message);
+        return going && c.out.text("\n");
     }
     if (type == LIBPFF_ATTACHMENT_TYPE_ITEM) {
         pff_item item;
         if (libpff_attachment_get_item(attachment, item.out(), c.error.get()) != 1 || item.get() == nullptr) {
             return c.going();
         }
-        return read_message(c, item.get());
+        return read_message(c, item.get(), name);
     }
     return true;
 }
@@ -300,20 +371,22 @@ bool read_attachments(pst_context& c, libpff_item_t* message) {
             attachment.get() == nullptr) {
             continue;
         }
-        if (!read_attachment(c, attachment.get()) || !c.going()) {
+        if (!read_attachment(c, attachment.get(), attachment_name(c, attachment.get(), i)) || !c.going()) {
             return false;
         }
     }
     return true;
 }
 
-// A message, or an attached one, one container deeper than the item around it; a message
-// beyond max_depth is passed over.
-bool read_message(pst_context& c, libpff_item_t* message) {
+// A message, or an attached one, the member called name, one container deeper than the item
+// around it; a message beyond max_depth is passed over.
+bool read_message(pst_context& c, libpff_item_t* message, const std::string& name) {
     if (c.depth >= c.limits.max_depth) {
         return true;
     }
     ++c.depth;
+    const std::string around = std::exchange(c.message, name);
+    c.out.member(name);
     bool going = read_record_sets(c, message);
     if (going) {
         pff_item recipients;
@@ -323,6 +396,8 @@ bool read_message(pst_context& c, libpff_item_t* message) {
         }
     }
     going = going && read_attachments(c, message);
+    c.message = around;
+    c.out.member(around);
     --c.depth;
     return going && c.going();
 }
@@ -349,7 +424,7 @@ bool read_children(pst_context& c, libpff_item_t* folder, child_count count, chi
         if (at(folder, i, child.out(), c.error.get()) != 1 || child.get() == nullptr) {
             continue;
         }
-        if (!read(child.get())) {
+        if (!read(child.get(), i)) {
             return false;
         }
     }
@@ -363,11 +438,21 @@ bool read_folder(pst_context& c, libpff_item_t* folder, int level) {
     if (level > k_max_folder_level) {
         return true;
     }
-    return read_record_sets(c, folder) &&
-           read_children(c, folder, libpff_folder_get_number_of_sub_messages, libpff_folder_get_sub_message,
-                         [&c](libpff_item_t* m) { return read_message(c, m); }) &&
-           read_children(c, folder, libpff_folder_get_number_of_sub_folders, libpff_folder_get_sub_folder,
-                         [&c, level](libpff_item_t* f) { return read_folder(c, f, level + 1); });
+    // Its messages are named by its path; the root's name ("Top of Personal Folders") is left
+    // out of every path.
+    const std::string around = c.folder;
+    if (level > 1) {
+        const std::string name = entry_string(c, folder, LIBPFF_ENTRY_TYPE_DISPLAY_NAME);
+        c.folder = member_name(around.empty() ? name : name.empty() ? around : around + "/" + name);
+    }
+    const bool going =
+        read_record_sets(c, folder) &&
+        read_children(c, folder, libpff_folder_get_number_of_sub_messages, libpff_folder_get_sub_message,
+                      [&c](libpff_item_t* m, int i) { return read_message(c, m, message_name(c, m, i)); }) &&
+        read_children(c, folder, libpff_folder_get_number_of_sub_folders, libpff_folder_get_sub_folder,
+                      [&c, level](libpff_item_t* f, int) { return read_folder(c, f, level + 1); });
+    c.folder = around;
+    return going;
 }
 
 // Items no folder of a damaged store reaches any more, read as what they are.
@@ -388,8 +473,9 @@ bool read_orphans(pst_context& c, libpff_file_t* file) {
         if (libpff_item_get_type(item.get(), &type, c.error.get()) != 1) {
             continue;
         }
-        const bool going =
-            type == LIBPFF_ITEM_TYPE_FOLDER ? read_folder(c, item.get(), 1) : read_message(c, item.get());
+        const bool going = type == LIBPFF_ITEM_TYPE_FOLDER
+                               ? read_folder(c, item.get(), 1)
+                               : read_message(c, item.get(), message_name(c, item.get(), i));
         if (!going) {
             return false;
         }
@@ -400,7 +486,7 @@ bool read_orphans(pst_context& c, libpff_file_t* file) {
 // Reads the store file holds, once it is open.
 bool read_store(libpff_file_t* file, member_reader& members, text_sink& out, const reading_limits& limits,
                 expansion_budget& budget, int& depth) {
-    pst_context c{members, out, limits, budget, depth, {}, 0};
+    pst_context c{members, out, limits, budget, depth, {}, 0, {}, {}};
     // The store itself is already counted among the open containers.
     --depth;
     bool going = true;

@@ -84,26 +84,12 @@ private:
             close_group();
             return;
         case rtf_token::kind::control_symbol:
-            if (t.word == "*" && starts_group) {
-                m_starred = true;
-                m_group_start = true; // the destination's word comes next
+            if (take_symbol(t, starts_group)) {
                 return;
-            }
-            if (!skipped_fallback()) {
-                symbol(t.word);
             }
             break;
         case rtf_token::kind::control_word:
-            if (m_starred) {
-                m_starred = false;
-                if (t.word == "fldinst") {
-                    start_instruction();
-                } else {
-                    state().hidden = true;
-                }
-                return;
-            }
-            word(t);
+            take_word(t);
             break;
         case rtf_token::kind::hex_byte:
             if (!skipped_fallback()) {
@@ -120,6 +106,35 @@ private:
             break;
         }
         m_starred = false;
+    }
+
+    // A control symbol. "\*" at the start of a group marks the destination it opens as one
+    // to pass over unless it is known: true when it was that mark.
+    bool take_symbol(const rtf_token& t, bool starts_group) {
+        if (t.word == "*" && starts_group) {
+            m_starred = true;
+            m_group_start = true; // the destination's word comes next
+            return true;
+        }
+        if (!skipped_fallback()) {
+            symbol(t.word);
+        }
+        return false;
+    }
+
+    // A control word; after "\*", the destination it names: a field's instruction is read,
+    // any other is hidden.
+    void take_word(const rtf_token& t) {
+        if (m_starred) {
+            m_starred = false;
+            if (t.word == "fldinst") {
+                start_instruction();
+            } else {
+                state().hidden = true;
+            }
+            return;
+        }
+        word(t);
     }
 
     void open_group() {

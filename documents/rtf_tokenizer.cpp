@@ -94,17 +94,7 @@ rtf_token rtf_tokenizer::control() {
     if (!is_letter(c)) {
         take();
         if (c == '\'') {
-            const int high = hex_value(peek());
-            if (high < 0) {
-                return token(rtf_token::kind::hex_byte, {}, 0x3F);
-            }
-            take();
-            const int low = hex_value(peek());
-            if (low < 0) {
-                return token(rtf_token::kind::hex_byte, {}, high);
-            }
-            take();
-            return token(rtf_token::kind::hex_byte, {}, high * 16 + low);
+            return hex_byte();
         }
         // A "\" before a line break stands for a paragraph mark.
         m_word.push_back(c == '\r' || c == '\n' ? 'n' : static_cast<char>(c));
@@ -117,6 +107,31 @@ rtf_token rtf_tokenizer::control() {
         }
     }
     rtf_token word = token(rtf_token::kind::control_word, m_word);
+    c = read_parameter(word, c);
+    if (c == ' ') {
+        take(); // the delimiter belongs to the word
+    }
+    if (m_word == "bin" && word.has_parameter && word.parameter > 0) {
+        return binary(word.parameter);
+    }
+    return word;
+}
+
+rtf_token rtf_tokenizer::hex_byte() {
+    const int high = hex_value(peek());
+    if (high < 0) {
+        return token(rtf_token::kind::hex_byte, {}, 0x3F);
+    }
+    take();
+    const int low = hex_value(peek());
+    if (low < 0) {
+        return token(rtf_token::kind::hex_byte, {}, high);
+    }
+    take();
+    return token(rtf_token::kind::hex_byte, {}, high * 16 + low);
+}
+
+int rtf_tokenizer::read_parameter(rtf_token& word, int c) {
     bool negative = false;
     if (c == '-') {
         take();
@@ -139,13 +154,7 @@ rtf_token rtf_tokenizer::control() {
         constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
         word.parameter = static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
     }
-    if (c == ' ') {
-        take(); // the delimiter belongs to the word
-    }
-    if (m_word == "bin" && word.has_parameter && word.parameter > 0) {
-        return binary(word.parameter);
-    }
-    return word;
+    return c;
 }
 
 rtf_token rtf_tokenizer::binary(std::int32_t length) {

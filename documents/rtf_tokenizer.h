@@ -43,6 +43,12 @@ private:
     int peek();
     void take() noexcept { ++m_at; }
     rtf_token control();
+    // The byte that "\'" and two hex digits stand for, "\'" already taken: "?" when no hex
+    // digit follows, the value of the one digit when a single one does.
+    rtf_token hex_byte();
+    // Reads the parameter of a control word into word, c the character after its name: an
+    // optional "-" and digits, clamped to 32 bits; the character after them, not taken.
+    int read_parameter(rtf_token& word, int c);
     rtf_token binary(std::int32_t length);
 
     byte_source& m_in;

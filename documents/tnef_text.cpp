@@ -2,6 +2,7 @@
 
 #include "documents/byte_source.h"
 #include "documents/mapi_text.h"
+#include "documents/member_name.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,9 +16,15 @@ constexpr std::uint16_t k_att_from = 0x8000;
 constexpr std::uint16_t k_att_subject = 0x8004;
 constexpr std::uint16_t k_att_body = 0x800C;
 constexpr std::uint16_t k_att_attach_data = 0x800F;
+constexpr std::uint16_t k_att_attach_title = 0x8010;
+constexpr std::uint16_t k_att_attach_rend_data = 0x9002;
 constexpr std::uint16_t k_att_msg_props = 0x9003;
 constexpr std::uint16_t k_att_recip_table = 0x9004;
 constexpr std::uint16_t k_att_attachment = 0x9005;
+
+// An attachment's PR_ATTACH_LONG_FILENAME and PR_ATTACH_FILENAME (8.3).
+constexpr std::uint16_t k_pr_attach_long_filename = 0x3707;
+constexpr std::uint16_t k_pr_attach_filename = 0x3704;
 
 // The bytes of a value are preceded by the GUID of the interface of an embedded object.
 constexpr std::size_t k_iid_size = 16;
@@ -96,14 +103,16 @@ public:
     bool go() {
         cursor in(m_bytes.substr(std::min<std::size_t>(6, m_bytes.size()))); // signature, key
         for (std::size_t parts = 0; parts < m_limits.max_parts; ++parts) {
-            const std::optional<std::string_view> level = in.take(1);
-            const std::optional<std::uint32_t> id = in.u32();
-            const std::optional<std::uint32_t> length = in.u32();
-            const std::optional<std::string_view> data = length ? in.take(*length) : std::nullopt;
-            if (!data || !in.take(2) || (*level != "\x01" && *level != "\x02")) {
+            const std::optional<tnef_attribute> a = next_attribute(in);
+            if (!a) {
                 break;
             }
-            if (!attribute(static_cast<std::uint16_t>(*id & 0xFFFF), *data)) {
+            if (a->id == k_att_attach_rend_data) {
+                // The first attribute of each attachment: its name is among those after it.
+                ++m_attachments;
+                m_attachment_name = name_ahead(in);
+            }
+            if (!attribute(a->id, a->data)) {
                 return false;
             }
         }
@@ -111,6 +120,55 @@ public:
     }
 
 private:
+    struct tnef_attribute {
+        std::uint16_t id; // without the type in the high word
+        std::string_view data;
+    };
+
+    // The attribute at in, in moved past it; std::nullopt when it does not fit or its level
+    // is neither the message's nor an attachment's.
+    static std::optional<tnef_attribute> next_attribute(cursor& in) {
+        const std::optional<std::string_view> level = in.take(1);
+        const std::optional<std::uint32_t> id = in.u32();
+        const std::optional<std::uint32_t> length = in.u32();
+        const std::optional<std::string_view> data = length ? in.take(*length) : std::nullopt;
+        if (!data || !in.take(2) || (*level != "\x01" && *level != "\x02")) {
+            return std::nullopt;
+        }
+        return tnef_attribute{static_cast<std::uint16_t>(*id & 0xFFFF), *data};
+    }
+
+    // The name of the attachment whose attributes follow at in (in is left where it is): its
+    // long file name, else its short one, else its title, else "attachment N", N its place in
+    // the stream. Looked for ahead since an attachment's names mostly come after its data,
+    // which is read where it comes, as the rest of the stream is.
+    std::string name_ahead(cursor in) {
+        std::string long_name;
+        std::string short_name;
+        std::string title;
+        m_long_name = &long_name;
+        m_short_name = &short_name;
+        for (std::size_t parts = 0; parts < m_limits.max_parts; ++parts) {
+            const std::optional<tnef_attribute> a = next_attribute(in);
+            if (!a || a->id == k_att_attach_rend_data) {
+                break;
+            }
+            if (a->id == k_att_attach_title) {
+                title.clear();
+                append_cp1252(a->data, title);
+            } else if (a->id == k_att_attachment) {
+                cursor props(a->data);
+                properties(props);
+            }
+        }
+        m_long_name = nullptr;
+        m_short_name = nullptr;
+        std::string name = !long_name.empty() ? long_name : !short_name.empty() ? short_name : title;
+        return member_name(name.empty() ? "attachment " + std::to_string(m_attachments) : name);
+    }
+
+    bool looking_ahead() const noexcept { return m_long_name != nullptr; }
+
     bool text8(std::string_view value) {
         std::string text;
         append_cp1252(value, text);
@@ -118,26 +176,39 @@ private:
         return m_out.text(text);
     }
 
+    // An attachment's data or object, read as the member of the attachment at hand.
     bool member(std::string_view data) {
         memory_source in(
             data.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(data.size(), m_limits.max_member_bytes))));
-        return m_members.read_member("", in, m_out) && m_out.text("\n");
+        // Data before any attachment began is the first one's.
+        const std::string name = m_attachments == 0 ? "attachment 1" : m_attachment_name;
+        m_out.member(name);
+        const bool going = m_members.read_member(name, in, m_out);
+        m_out.member("");
+        return going && m_out.text("\n");
+    }
+
+    // Keeps a file name an attachment's properties give, decoded to UTF-8, while names are
+    // looked for ahead.
+    void note_name(std::uint16_t id, std::uint16_t type, std::string_view bytes) {
+        std::string* name = id == k_pr_attach_long_filename ? m_long_name
+                            : id == k_pr_attach_filename    ? m_short_name
+                                                            : nullptr;
+        if (name == nullptr) {
+            return;
+        }
+        name->clear();
+        if (type == k_mapi_unicode) {
+            append_utf16le(bytes, *name);
+        } else if (type == k_mapi_string8) {
+            append_cp1252(bytes, *name);
+        }
     }
 
     bool attribute(std::uint16_t id, std::string_view data) {
         switch (id) {
-        case k_att_from: {
-            // A triple: its id, its size, the sizes of the name and of the address, then both.
-            cursor trp(data);
-            const std::optional<std::uint32_t> head = trp.u32();
-            const std::optional<std::uint32_t> sizes = trp.u32();
-            if (!head || !sizes) {
-                return true;
-            }
-            const std::optional<std::string_view> name = trp.take(*sizes & 0xFFFF);
-            const std::optional<std::string_view> address = trp.take(*sizes >> 16);
-            return (!name || text8(*name)) && (!address || text8(*address));
-        }
+        case k_att_from:
+            return sender(data);
         case k_att_subject:
         case k_att_body:
             return text8(data);
@@ -148,19 +219,36 @@ private:
             cursor props(data);
             return properties(props);
         }
-        case k_att_recip_table: {
-            cursor rows(data);
-            const std::optional<std::uint32_t> count = rows.u32();
-            for (std::uint32_t row = 0; count && row < *count && rows.has(4); ++row) {
-                if (!properties(rows)) {
-                    return false;
-                }
-            }
-            return true;
-        }
+        case k_att_recip_table:
+            return recipients(data);
         default:
             return true;
         }
+    }
+
+    // The sender, a triple: its id, its size, the sizes of the name and of the address, then both.
+    bool sender(std::string_view data) {
+        cursor trp(data);
+        const std::optional<std::uint32_t> head = trp.u32();
+        const std::optional<std::uint32_t> sizes = trp.u32();
+        if (!head || !sizes) {
+            return true;
+        }
+        const std::optional<std::string_view> name = trp.take(*sizes & 0xFFFF);
+        const std::optional<std::string_view> address = trp.take(*sizes >> 16);
+        return (!name || text8(*name)) && (!address || text8(*address));
+    }
+
+    // The recipient table: a count of rows, then the properties of each.
+    bool recipients(std::string_view data) {
+        cursor rows(data);
+        const std::optional<std::uint32_t> count = rows.u32();
+        for (std::uint32_t row = 0; count && row < *count && rows.has(4); ++row) {
+            if (!properties(rows)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // A count, then that many properties; a property that does not fit ends the block.
@@ -215,6 +303,10 @@ private:
             if (!bytes) {
                 return std::nullopt;
             }
+            if (looking_ahead()) {
+                note_name(id, type, *bytes);
+                continue;
+            }
             const mapi_value kind = mapi_value_of(id, type);
             bool going = true;
             if (kind == mapi_value::attachment) {
@@ -237,6 +329,12 @@ private:
     member_reader& m_members;
     text_sink& m_out;
     const reading_limits& m_limits;
+    std::size_t m_attachments = 0; // attachments begun so far
+    std::string m_attachment_name; // the member name of the attachment at hand
+    // Where the file names met go while the names of an attachment are looked for ahead
+    // (nothing is handed to out then); null otherwise.
+    std::string* m_long_name = nullptr;
+    std::string* m_short_name = nullptr;
 };
 
 } // namespace

@@ -212,7 +212,23 @@ private:
         if (iequals(name, "begin") || iequals(name, "end") || iequals(name, "version")) {
             return;
         }
-        // A parameter may hold an address too (iCalendar's EMAIL=, a CN that is one).
+        append_parameter_values(parameters);
+        const value_form form = form_of(parameters);
+        if (form.binary) {
+            return;
+        }
+        const std::string value = decoded_value(line.substr(colon + 1), form);
+        if (istarts_with(value, "mailto:")) {
+            m_text += mailto_addresses(std::string_view(value).substr(7));
+        } else {
+            m_text += value;
+            m_text.push_back('\n');
+        }
+    }
+
+    // A parameter may hold an address too (iCalendar's EMAIL=, a CN that is one): the value of
+    // each but the first (the property's name), a line each.
+    void append_parameter_values(const std::vector<std::string_view>& parameters) {
         for (std::size_t i = 1; i < parameters.size(); ++i) {
             const std::size_t equals = parameters[i].find('=');
             if (equals != std::string_view::npos) {
@@ -220,11 +236,12 @@ private:
                 m_text.push_back('\n');
             }
         }
-        const value_form form = form_of(parameters);
-        if (form.binary) {
-            return;
-        }
-        std::string value(line.substr(colon + 1));
+    }
+
+    // The value raw of a property in form, decoded from quoted-printable and its charset as
+    // the form says, then unescaped.
+    static std::string decoded_value(std::string_view raw, const value_form& form) {
+        std::string value(raw);
         if (form.quoted_printable) {
             value = quoted_printable_decoded(value);
         }
@@ -235,13 +252,7 @@ private:
             decoder.finish(utf8);
             value.swap(utf8);
         }
-        value = unescaped(value);
-        if (istarts_with(value, "mailto:")) {
-            m_text += mailto_addresses(std::string_view(value).substr(7));
-        } else {
-            m_text += value;
-            m_text.push_back('\n');
-        }
+        return unescaped(value);
     }
 
     bool send_if_full() { return m_text.size() < k_piece || send(); }

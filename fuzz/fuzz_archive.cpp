@@ -3,19 +3,23 @@
 // picture, mail and XML readers on whatever it finds. The same bytes read in chunks of 7 and
 // of 64 KiB must give the same text; what comes out stays within what the limits allow; once
 // the sink asks to end nothing more comes and the reader says it stopped; a picture gives
-// nothing, and bytes after a picture's header do not change what picture it is.
+// nothing, and bytes after a picture's header do not change what picture it is. Member names
+// are safe to show (no control byte, valid UTF-8, within their cap) and the same whatever the
+// chunks.
 //
 // An input that starts as a PDF is passed over: the PDF reader starts a helper process per PDF, which
 // its own fuzzer covers, and which would only slow this one down.
 
 #include "documents/content_kind.h"
 #include "documents/inside_reader.h"
+#include "documents/member_name.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -36,8 +40,14 @@ public:
         asked_to_end = m_stop_after != 0 && all.size() >= m_stop_after;
         return !asked_to_end;
     }
+    void member(std::string_view path) override {
+        check(!asked_to_end, "no member name after the sink asked to end");
+        check(member_name(path) == path, "member names safe to show and within their cap");
+        names.emplace_back(path);
+    }
 
     std::string all;
+    std::vector<std::string> names;
     bool asked_to_end = false;
 
 private:
@@ -60,6 +70,7 @@ reading_limits fuzz_limits(bool judge_ratio) {
 
 struct run_result {
     std::string text;
+    std::vector<std::string> names;
     document_reader::outcome outcome;
     bool asked_to_end;
 };
@@ -76,7 +87,7 @@ run_result run(std::string_view bytes, std::size_t chunk, std::size_t stop_after
     // decoded, a line break after each.
     const std::uint64_t bound = 4 * (bytes.size() + limits.max_total_bytes) + (std::uint64_t{1} << 20);
     check(sink.all.size() <= bound, "text within the limits");
-    return {std::move(sink.all), outcome, sink.asked_to_end};
+    return {std::move(sink.all), std::move(sink.names), outcome, sink.asked_to_end};
 }
 
 } // namespace
@@ -92,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(small.outcome == document_reader::outcome::read && large.outcome == document_reader::outcome::read,
           "read to the end");
     check(small.text == large.text, "the same text whatever the chunks");
+    check(small.names == large.names, "the same member names whatever the chunks");
 
     const std::string_view head = bytes.substr(0, k_content_head);
     if (content_kind_of(head) == content_kind::picture) {

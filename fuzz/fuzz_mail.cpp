@@ -1,9 +1,11 @@
 // libFuzzer target: the mail reader on any bytes. The same bytes read in small chunks and
 // in large ones must give the same text and the same members; no member may pass
 // max_member_bytes; once the sink or a member reader asks to end, nothing more may come
-// and the reader must say it ended.
+// and the reader must say it ended; member names are safe to show and the same whatever the
+// chunks.
 
 #include "documents/mail_text.h"
+#include "documents/member_name.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,8 +31,15 @@ public:
         asked_to_end = all.size() > m_stop_after;
         return !asked_to_end;
     }
+    // Each attachment is announced before its text, by a name safe to show.
+    void member(std::string_view path) override {
+        check(!asked_to_end);
+        check(member_name(path) == path);
+        names.emplace_back(path);
+    }
 
     std::string all;
+    std::vector<std::string> names;
     bool asked_to_end = false;
 
 private:
@@ -71,6 +80,7 @@ private:
 
 struct run_result {
     std::string text;
+    std::vector<std::string> names;
     std::vector<std::string> members;
     bool completed;
     bool asked_to_end;
@@ -81,7 +91,7 @@ run_result run(std::string_view mail, std::size_t chunk, std::size_t stop_after,
     fuzz_members members(limits, 0);
     collecting_sink sink(stop_after);
     const bool completed = read_mail(in, members, sink, limits);
-    return {std::move(sink.all), std::move(members.got), completed, sink.asked_to_end};
+    return {std::move(sink.all), std::move(sink.names), std::move(members.got), completed, sink.asked_to_end};
 }
 
 } // namespace
@@ -104,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(large.completed);
     check(small.text == large.text);
     check(small.members == large.members);
+    check(small.names == large.names);
 
     const std::size_t stop_after = (mix * 7U) % (small.text.size() + 1);
     if (stop_after < small.text.size()) {

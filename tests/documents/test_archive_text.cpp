@@ -82,8 +82,8 @@ void test_archive_text::hands_each_member_over_data() {
                           << true << heads << QByteArray();
     QTest::newRow("ISO 9660") << written_archive(ARCHIVE_FORMAT_ISO9660, ARCHIVE_FILTER_NONE, {{"a", "iso text"}})
                               << qsizetype{-1} << true << strings{"a=iso text"} << QByteArray();
-    QTest::newRow("gz of one file, one member") << compressed(ARCHIVE_FILTER_GZIP, "one text") << qsizetype{-1} << true
-                                                << strings{"data=one text"} << QByteArray();
+    QTest::newRow("gz of one file, its own text: no member name")
+        << compressed(ARCHIVE_FILTER_GZIP, "one text") << qsizetype{-1} << true << strings{"=one text"} << QByteArray();
     QTest::newRow("not an archive: the bytes themselves")
         << QByteArray("PK\3\4 no zip here") << qsizetype{-1} << true << strings{} << QByteArray("PK\3\4 no zip here");
     QTest::newRow("nothing after the mark")

@@ -4,6 +4,7 @@
 #include "documents/inside_reader.h"
 #include "pipeline/file_scan.h"
 #include "tests/documents/document_fixtures.h"
+#include "tests/documents/member_sink.h"
 #include "tests/support/temp_tree.h"
 
 #include <QDir>
@@ -202,6 +203,44 @@ QByteArray mail_with_zip(const QByteArray& attached) {
            wrapped + "--b1--\r\n";
 }
 
+// A tar whose member names are written as the bytes they are, whatever they hold.
+QByteArray gnu_tar(const QList<member>& members) {
+    return written_archive(ARCHIVE_FORMAT_TAR_GNUTAR, ARCHIVE_FILTER_NONE, members);
+}
+
+// A mail whose text comes before and after its attachments: a zip named by its
+// Content-Disposition, and bytes named by nothing at all.
+QByteArray mail_around_attachments(const QByteArray& zipped) {
+    return "From: Sender <sender@mail.org>\r\n"
+           "Subject: the files\r\n"
+           "MIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"b1\"\r\n"
+           "\r\n"
+           "--b1\r\n"
+           "Content-Type: text/plain\r\n"
+           "\r\n"
+           "before, body@mail.org\r\n"
+           "--b1\r\n"
+           "Content-Type: application/zip\r\n"
+           "Content-Disposition: attachment; filename=\"files.zip\"\r\n"
+           "Content-Transfer-Encoding: base64\r\n"
+           "\r\n" +
+           zipped.toBase64() +
+           "\r\n"
+           "--b1\r\n"
+           "Content-Type: text/plain\r\n"
+           "\r\n"
+           "after, after@mail.org\r\n"
+           "--b1\r\n"
+           "Content-Type: application/octet-stream\r\n"
+           "Content-Transfer-Encoding: base64\r\n"
+           "\r\n" +
+           QByteArray("nameless@part.org").toBase64() +
+           "\r\n"
+           "--b1--\r\n"
+           "epilogue, epilogue@mail.org\r\n";
+}
+
 } // namespace
 
 class test_inside_reader : public QObject {
@@ -224,6 +263,8 @@ private slots:
     void stops_when_the_sink_asks_data();
     void stops_when_the_sink_asks();
     void unreadable_paths_give_nothing();
+    void names_the_member_of_each_text_data();
+    void names_the_member_of_each_text();
 
 private:
     std::string write(const QByteArray& bytes);
@@ -674,3 +715,55 @@ void test_inside_reader::unreadable_paths_give_nothing() {
 
 QTEST_APPLESS_MAIN(test_inside_reader)
 #include "test_inside_reader.moc"
+
+void test_inside_reader::names_the_member_of_each_text_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<strings>("expected");
+    QTest::newRow("zip of two members, then its own text again")
+        << zip({{"a.txt", "alpha@one.org"}, {"docs/b.txt", "beta@two.org"}})
+        << strings{"a.txt: alpha@one.org", "docs/b.txt: beta@two.org", "end: "};
+    QTest::newRow("tar inside a zip: names joined, the zip's next member after it")
+        << zip({{"top.txt", "top@zip.org"},
+                {"inner.tar", tar({{"notes.txt", "deep@tar.org"}, {"more.txt", "more@tar.org"}})},
+                {"last.txt", "last@zip.org"}})
+        << strings{"top.txt: top@zip.org", "inner.tar!notes.txt: deep@tar.org", "inner.tar!more.txt: more@tar.org",
+                   "last.txt: last@zip.org", "end: "};
+    QTest::newRow("mail: body, attachment, body, nameless attachment, epilogue")
+        << mail_around_attachments(zip({{"in.txt", "zipped@files.org"}}))
+        << strings{": sender@mail.org",
+                   ": body@mail.org",
+                   "files.zip!in.txt: zipped@files.org",
+                   ": after@mail.org",
+                   "part 4: nameless@part.org",
+                   ": epilogue@mail.org",
+                   "end: "};
+    QTest::newRow("member name with a newline, a tab, DEL and invalid UTF-8")
+        << gnu_tar({{QByteArray("bad\nname\t\x7F\xFF\xC3(.txt"), "odd@name.org"}})
+        << strings{"bad?name???\?(.txt: odd@name.org", "end: "};
+    QTest::newRow("member name in UTF-8 kept") << gnu_tar({{QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                                                       "e.txt"),
+                                                            "utf8@name.org"}})
+                                               << strings{"Gr\xC3\xBC\xC3\x9F"
+                                                          "e.txt: utf8@name.org",
+                                                          "end: "};
+    // 1023 bytes, then a character of two: the name is cut before it, never inside it.
+    const QByteArray long_name = QByteArray(1023, 'n') + "\xC3\xA9" + QByteArray(500, 'm');
+    QTest::newRow("member name longer than its cap")
+        << gnu_tar({{long_name, "long@name.org"}}) << strings{std::string(1023, 'n') + ": long@name.org", "end: "};
+    QTest::newRow("gz of one file: the file's own text")
+        << compressed(ARCHIVE_FILTER_GZIP, "gzipped@one.org") << strings{": gzipped@one.org", "end: "};
+    QTest::newRow("docx with a zip embedded: one document, the zip's members named")
+        << docx({{"word/embeddings/pack.zip", zip({{"x.txt", "embedded@zip.org"}})}})
+        << strings{": office@docx.org", "x.txt: embedded@zip.org", "end: "};
+}
+
+// Every text piece is handed over in the member it comes from, and the container's own text
+// after its members again in "".
+void test_inside_reader::names_the_member_of_each_text() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(strings, expected);
+    inside_reader reader(small_limits());
+    member_recording_sink sink;
+    QCOMPARE(reader.read(write(bytes), sink), document_reader::outcome::read);
+    QCOMPARE(sink.attributed(), expected);
+}

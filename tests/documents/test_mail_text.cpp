@@ -261,8 +261,8 @@ void test_mail_text::reads_mail_data() {
                "Content-Type: multipart/mixed; boundary=b1\r\n\r\n"
                "--b1\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
                base64("0123456789 lou@x.org") + "--b1\r\n\r\nafter mo@y.org\r\n--b1--\r\n"
-        << strings{"ann@x.org", "bob@y.org", "mo@y.org"} << strings{} << strings{} << members_list{{"", "0123456789"}}
-        << parts << qulonglong{10};
+        << strings{"ann@x.org", "bob@y.org", "mo@y.org"} << strings{} << strings{}
+        << members_list{{"part 1", "0123456789"}} << parts << qulonglong{10};
 
     QTest::newRow("message/rfc822 inside")
         << k_headers +

@@ -2,6 +2,7 @@
 #include "core/email_batch.h"
 #include "documents/inside_reader.h"
 #include "tests/documents/document_fixtures.h"
+#include "tests/documents/member_sink.h"
 #include "tests/documents/ole_fixtures.h"
 #include "tests/support/temp_tree.h"
 
@@ -395,6 +396,8 @@ private slots:
     void cut_files_give_part_of_it_data();
     void cut_files_give_part_of_it();
     void cut_tnef_gives_a_prefix();
+    void names_each_attachment_data();
+    void names_each_attachment();
 
 private:
     std::string write(const QByteArray& bytes);
@@ -562,3 +565,62 @@ void test_ole_text::cut_files_give_part_of_it() {
 
 QTEST_GUILESS_MAIN(test_ole_text)
 #include "test_ole_text.moc"
+
+void test_ole_text::names_each_attachment_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<strings>("expected");
+    // Sorted, but for the last: the order of the streams of a compound file is libgsf's.
+    QTest::newRow("msg: an attachment by its long name, an embedded message by its place")
+        << full_message()
+        << strings{": ann@sender.example",
+                   ": bob.smtp@rcpt.example",
+                   ": bob@rcpt.example",
+                   ": boss@sender.example",
+                   ": bounce@relay.example",
+                   ": desk@office.example",
+                   ": help@body.example",
+                   ": one@multi.example",
+                   ": rich@rtf.example",
+                   ": web@html.example",
+                   "attachment 2: inner@embedded.example",
+                   "contacts.txt: carol@attached.example",
+                   "end: "};
+    QTest::newRow("msg: a zip attached by its 8-bit short name, its members behind it")
+        << compound_file(message(
+               {string8(sender_address, "zip@sender.example")}, {},
+               {{string8(0x3704, "FILES.ZIP"),
+                 mapi_property(attach_data, 0x0102, archive_fixture::zip({{"a.txt", "zipped@member.example"}}))}}))
+        << strings{": zip@sender.example", "FILES.ZIP!a.txt: zipped@member.example", "end: "};
+    QTest::newRow("msg: embedded messages name their attachments behind them")
+        << compound_file(nested_messages(3))
+        << strings{": level1@nest.org", "attachment 1!attachment 1: level3@nest.org", "attachment 1: level2@nest.org",
+                   "end: "};
+    QTest::newRow("TNEF: attachments by their title, then the message's own text")
+        << tnef::stream(tnef::attachment("call dave@attached.example\n") +
+                        tnef::attribute(1, 0x00018004, "after@tnef.example"))
+        << strings{": after@tnef.example", "notes.txt: dave@attached.example", "end: "};
+    QTest::newRow("TNEF: a long name before the title, none at all gives the place")
+        << tnef::stream(
+               tnef::attachment("first@long.example", {tnef::unicode(0x3707, QStringLiteral("Long name.txt"))}) +
+               tnef::attribute(2, 0x00069002, QByteArray(14, '\0')) +
+               tnef::attribute(2, 0x0006800F, "second@nameless.example"))
+        << strings{"Long name.txt: first@long.example", "attachment 2: second@nameless.example", "end: "};
+    QTest::newRow("TNEF in a mail, as winmail.dat")
+        << tnef::mail_with(tnef::stream(tnef::attachment("call dave@attached.example\n")))
+        << strings{": ann@mail.example", ": bob@mail.example", "winmail.dat!notes.txt: dave@attached.example", "end: "};
+    QTest::newRow("TNEF embedded messages name their attachments behind them")
+        << tnef::nested(3)
+        << strings{": level1@nest.org", "notes.txt!notes.txt: level3@nest.org", "notes.txt: level2@nest.org", "end: "};
+}
+
+// Every text piece is handed over in the attachment it comes from, the message's own in "".
+void test_ole_text::names_each_attachment() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(strings, expected);
+    inside_reader reader(small_limits());
+    member_recording_sink sink;
+    QCOMPARE(reader.read(write(bytes), sink), document_reader::outcome::read);
+    strings got = sink.attributed();
+    std::sort(got.begin(), got.end() - 1);
+    QCOMPARE(got, expected);
+}

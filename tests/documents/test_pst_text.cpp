@@ -1,6 +1,7 @@
 #include "documents/content_kind.h"
 #include "documents/inside_reader.h"
 #include "tests/documents/document_fixtures.h"
+#include "tests/documents/member_sink.h"
 #include "tests/documents/pst_fixture.h"
 #include "tests/documents/text_reader_util.h"
 #include "tests/support/temp_tree.h"
@@ -125,6 +126,8 @@ private slots:
     void damaged_stores_give_nothing();
     void cut_stores_give_part_of_it_data();
     void cut_stores_give_part_of_it();
+    void names_each_message_and_attachment_data();
+    void names_each_message_and_attachment();
 
 private:
     // Reads bytes as a file of the run, and as a member of a zip.
@@ -327,3 +330,35 @@ void test_pst_text::cut_stores_give_part_of_it() {
 
 QTEST_GUILESS_MAIN(test_pst_text)
 #include "test_pst_text.moc"
+
+void test_pst_text::names_each_message_and_attachment_data() {
+    QTest::addColumn<std::string>("bytes");
+    QTest::addColumn<strings>("expected");
+    for (const bool unicode : {true, false}) {
+        const std::string store = unicode ? "Unicode store: " : "ANSI store: ";
+        message named;
+        named.props = {text(unicode, subject, "Report"), text(unicode, sender_address, "ann@sender.org")};
+        named.attachments = {{{text(unicode, long_filename, "files.zip")},
+                              archive_fixture::zip({{"in.txt", "zipped@zip.org"}}).toStdString()},
+                             {{}, "plain nameless@attachment.org"}};
+        message untitled;
+        untitled.props = {text(unicode, sender_address, "bob@sender.org")};
+        QTest::newRow((store + "by subject, else place; attachments behind their message").c_str())
+            << write_store({unicode, {named, untitled}})
+            << strings{"Report: ann@sender.org", "Report!files.zip!in.txt: zipped@zip.org",
+                       "Report!attachment 2: nameless@attachment.org", "message 2: bob@sender.org", "end: "};
+    }
+}
+
+// Each message of a store is a member named by its subject, its attachments behind it, and the
+// reading ends outside them all.
+void test_pst_text::names_each_message_and_attachment() {
+    QFETCH(std::string, bytes);
+    QFETCH(strings, expected);
+    const std::string path = temp_tree::temp_path(m_dir) + "/file" + std::to_string(m_files++);
+    temp_tree::write_file(path, bytes);
+    inside_reader reader(small_limits());
+    member_recording_sink sink;
+    QCOMPARE(reader.read(path, sink), document_reader::outcome::read);
+    QCOMPARE(sink.attributed(), expected);
+}
