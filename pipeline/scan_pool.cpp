@@ -116,10 +116,11 @@ scan_pool::taken scan_pool::take(scan_part& part, job_end& end, std::chrono::mil
             const bool was_full = m_buffered >= m_setup.buffered_bytes;
             m_buffered -= part.weight();
             // Only a worker ahead of the oldest job waits, and only for a full buffer.
-            const bool room = was_full && m_buffered < m_setup.buffered_bytes;
+            std::condition_variable* let_on =
+                was_full && m_buffered < m_setup.buffered_bytes ? worker_to_let_on() : nullptr;
             lock.unlock();
-            if (room) {
-                m_room.notify_one();
+            if (let_on != nullptr) {
+                let_on->notify_one();
             }
             return taken::part;
         }
@@ -127,9 +128,13 @@ scan_pool::taken scan_pool::take(scan_part& part, job_end& end, std::chrono::mil
             end = *front.end;
             m_jobs.pop_front();
             --m_next_start;
-            lock.unlock();
             // The oldest job is another now, and its worker may be waiting for room.
-            m_room.notify_all();
+            std::condition_variable* let_on = worker_to_let_on();
+            // Told unlocked: only this thread drops jobs, so the one let on stays until then.
+            lock.unlock();
+            if (let_on != nullptr) {
+                let_on->notify_one();
+            }
             return taken::end;
         }
         // The oldest job's next part is often a few microseconds away: a short spin finds it
@@ -155,6 +160,24 @@ scan_pool::taken scan_pool::take(scan_part& part, job_end& end, std::chrono::mil
     }
 }
 
+std::condition_variable* scan_pool::worker_to_let_on() {
+    if (m_jobs.empty()) {
+        return nullptr;
+    }
+    if (m_jobs.front()->waits_for_room) {
+        return &m_jobs.front()->room;
+    }
+    if (m_buffered >= m_setup.buffered_bytes) {
+        return nullptr;
+    }
+    for (std::size_t i = 1; i < m_next_start && i < m_jobs.size(); ++i) {
+        if (m_jobs[i]->waits_for_room) {
+            return &m_jobs[i]->room;
+        }
+    }
+    return nullptr;
+}
+
 void scan_pool::cancel() {
     {
         const std::lock_guard lock(m_mutex);
@@ -163,9 +186,12 @@ void scan_pool::cancel() {
             m_jobs[i]->end = job_end::cancelled;
         }
         m_next_start = m_jobs.size();
+        // Under the lock: a job's worker may end it, and the merge drop it, once let on.
+        for (const auto& js : m_jobs) {
+            js->room.notify_all();
+        }
     }
     m_work.notify_all();
-    m_room.notify_all();
     m_ready.notify_all();
 }
 
@@ -199,13 +225,26 @@ void scan_pool::work(unsigned source) {
 
 bool scan_pool::hand_over(job_state& js, scan_part& part) {
     std::unique_lock lock(m_mutex);
-    m_room.wait(lock,
-                [&] { return m_cancelled || m_jobs.front().get() == &js || m_buffered < m_setup.buffered_bytes; });
+    const auto may_go = [&] {
+        return m_cancelled || m_jobs.front().get() == &js || m_buffered < m_setup.buffered_bytes;
+    };
+    if (!may_go()) {
+        js.waits_for_room = true;
+        js.room.wait(lock, may_go);
+        js.waits_for_room = false;
+    }
     if (m_cancelled) {
         return false;
     }
     m_buffered += part.weight();
     js.parts.push_back(std::move(part));
+    // Room left after this worker's part lets the next one waiting on too; told under the lock,
+    // since once it runs its job may end and be dropped.
+    if (m_buffered < m_setup.buffered_bytes) {
+        if (std::condition_variable* let_on = worker_to_let_on()) {
+            let_on->notify_one();
+        }
+    }
     if (!m_spares.empty()) {
         part = std::move(m_spares.back());
         m_spares.pop_back();

@@ -76,6 +76,10 @@ private:
         scan_job job;
         std::deque<scan_part> parts;
         std::optional<job_end> end;
+        // Its worker waits here for room, each on its own, so that room or a new oldest job
+        // wakes the one worker it lets on, not all of them.
+        std::condition_variable room;
+        bool waits_for_room = false;
     };
     class queue_sink;
     // What a worker reads with, made on its thread and kept until the pool ends.
@@ -92,6 +96,9 @@ private:
     void finish(job_state& js, job_end end);
     // The oldest job has a part or has ended: the wake to call, if one is armed. Under m_mutex.
     bool take_wake(const job_state& js);
+    // The worker to let on now, if one waits: the oldest job's, else, while there is room,
+    // the one of the oldest job that waits. Under m_mutex; the caller notifies it unlocked.
+    std::condition_variable* worker_to_let_on();
     bool cancelled() const;
 
     scan_pool_setup m_setup;
@@ -103,7 +110,6 @@ private:
     // Moves on with every part handed over and every job ended, so that the merge can spin
     // on it without the lock before it sleeps.
     std::atomic<std::uint64_t> m_events{0};
-    std::condition_variable m_room; // parts were taken, or the oldest job changed
     // Jobs in the order handed in; the front is the oldest one not ended yet. Each is held
     // by pointer so that a worker keeps its job while others are added or taken.
     std::deque<std::unique_ptr<job_state>> m_jobs;
