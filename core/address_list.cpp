@@ -300,12 +300,11 @@ void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, 
     merge(box, emails, found_in, found, added, merge_counting{&sources, &slots, {}});
 }
 
-std::uint32_t listed_slot(std::string_view address) {
+std::uint32_t listed_slot(std::string_view address, const std::shared_ptr<const address_rules>& rules) {
     if (g_emails.empty()) {
         g_emails.emplace_back();
     }
     origins_in_step();
-    const std::shared_ptr<const address_rules> rules = current_address_rules();
     if (!rules) {
         if (g_index_behind || g_index.size() != listed_count()) {
             rebuild_index();

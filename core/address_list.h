@@ -5,6 +5,7 @@
 struct address_rules;
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,9 +76,10 @@ struct merge_sources {
 inline constexpr std::uint32_t k_no_slot = 0xFFFFFFFF;
 void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, const merge_sources& sources,
                 std::vector<std::uint32_t>& slots, std::int32_t& found, std::int32_t& added);
-// The slot address is listed at, told as the merge tells repeats (by comparison key while rules
-// are in force); k_no_slot when the list does not hold it.
-std::uint32_t listed_slot(std::string_view address);
+// The slot address is listed at, told as the merge tells repeats (by comparison key under rules,
+// the rules in force as current_address_rules() gives them, null for none); k_no_slot when the
+// list does not hold it.
+std::uint32_t listed_slot(std::string_view address, const std::shared_ptr<const address_rules>& rules);
 // Counts occurrences more of the address at slot, found in file (from new_file_number; files
 // counts file unless the last file counted was file). Counts are given in the run's order of
 // files; a slot the list does not hold is passed over. Each count stops at its largest value.

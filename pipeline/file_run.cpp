@@ -1,6 +1,7 @@
 #include "pipeline/file_run.h"
 
 #include "core/address_list.h"
+#include "core/address_rules.h"
 #include "core/chunk_scanner.h"
 #include "core/email_batch.h"
 #include "fs/dir_listing.h"
@@ -543,13 +544,15 @@ private:
         }
         known_source& k = m_sources[part.source];
         const std::uint32_t source = source_index(part.member);
+        // Taken once a part: the rules change only from the window's handlers, between merges.
+        const std::shared_ptr<const address_rules> rules = current_address_rules();
         m_listed_counts.clear();
         std::size_t looked = 0;
         for (std::size_t i = 0; i < part.ids.size(); ++i) {
             const std::uint32_t id = part.ids[i];
             if (k.stamp[id] != m_epoch) {
                 k.stamp[id] = m_epoch;
-                k.where[id] = listed_slot(k.text[id]);
+                k.where[id] = listed_slot(k.text[id], rules);
                 if (k.where[id] == k_no_slot) {
                     k.where[id] = k_pending | static_cast<std::uint32_t>(m_batch.size());
                     m_batch.push(k.text[id]);
