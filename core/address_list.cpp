@@ -201,6 +201,54 @@ struct merge_counting {
     }
 };
 
+// The merge while rules are in force: repeats told by comparison key, what fails them left out.
+template <class Batch>
+void merge_under_rules(const Batch& emails, const std::shared_ptr<const address_rules>& rules, std::size_t found_in,
+                       std::int32_t& found, std::int32_t& added, merge_counting& counting) {
+    sync_keys(rules);
+    const std::int32_t added_before = added;
+    std::size_t left = 0;
+    for (std::size_t i = 0; i < emails.size(); ++i) {
+        const std::string_view address = emails[i];
+        std::uint32_t slot = k_no_slot;
+        if (!address.empty()) {
+            bool fresh = false;
+            slot = slot_under_rules(address, *rules, left, fresh);
+            if (fresh) {
+                list_one(address, counting.source_of(i), added);
+            }
+        }
+        counting.landed(slot);
+    }
+    g_left_out += left;
+    g_key_listed = listed_count();
+    g_index_behind = g_index_behind || added_before != added;
+    count_up(found, found_in - std::min(found_in, left));
+}
+
+// The merge with every rule off: repeats told by the address itself.
+template <class Batch>
+void merge_plain(const Batch& emails, std::size_t found_in, std::int32_t& found, std::int32_t& added,
+                 merge_counting& counting) {
+    if (g_index_behind || g_index.size() != listed_count()) {
+        rebuild_index();
+    }
+    count_up(found, found_in);
+    for (std::size_t i = 0; i < emails.size(); ++i) {
+        const std::string_view address = emails[i];
+        // An empty text is no address and would break the one-empty-slot rule.
+        std::uint32_t slot = k_no_slot;
+        if (!address.empty()) {
+            const auto [inserted, at] = g_index.insert(address, next_slot());
+            slot = at;
+            if (inserted) {
+                list_one(address, counting.source_of(i), added);
+            }
+        }
+        counting.landed(slot);
+    }
+}
+
 template <class Batch>
 void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_t& found, std::int32_t& added,
            merge_counting counting = {}) {
@@ -209,46 +257,10 @@ void merge(list_box& box, const Batch& emails, std::size_t found_in, std::int32_
     }
     origins_in_step();
     g_appended.clear();
-    const std::size_t n = emails.size();
-    const std::shared_ptr<const address_rules> rules = current_address_rules();
-    if (!rules && (g_index_behind || g_index.size() != listed_count())) {
-        rebuild_index();
-    }
-    if (rules) {
-        sync_keys(rules);
-        const std::int32_t added_before = added;
-        std::size_t left = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::string_view address = emails[i];
-            std::uint32_t slot = k_no_slot;
-            if (!address.empty()) {
-                bool fresh = false;
-                slot = slot_under_rules(address, *rules, left, fresh);
-                if (fresh) {
-                    list_one(address, counting.source_of(i), added);
-                }
-            }
-            counting.landed(slot);
-        }
-        g_left_out += left;
-        g_key_listed = listed_count();
-        g_index_behind = g_index_behind || added_before != added;
-        count_up(found, found_in - std::min(found_in, left));
+    if (const std::shared_ptr<const address_rules> rules = current_address_rules()) {
+        merge_under_rules(emails, rules, found_in, found, added, counting);
     } else {
-        count_up(found, found_in);
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::string_view address = emails[i];
-            // An empty text is no address and would break the one-empty-slot rule.
-            std::uint32_t slot = k_no_slot;
-            if (!address.empty()) {
-                const auto [inserted, at] = g_index.insert(address, next_slot());
-                slot = at;
-                if (inserted) {
-                    list_one(address, counting.source_of(i), added);
-                }
-            }
-            counting.landed(slot);
-        }
+        merge_plain(emails, found_in, found, added, counting);
     }
     if (!g_appended.empty()) {
         box.append_text(g_appended);
@@ -359,13 +371,14 @@ std::uint64_t left_out_count() noexcept {
     return g_left_out;
 }
 
-std::size_t apply_rules_to_list(const address_rules& rules) {
-    if (!rules.any()) {
-        return 0;
-    }
-    origins_in_step();
-    std::vector<std::string> kept;
-    std::vector<kept_origin> kept_origins;
+namespace {
+
+// The list as rules leave it, into kept and its origins: what fails them goes, a spelling that
+// repeats an earlier one by key goes too, handing its occurrences to the one kept (which files
+// the two shared is not known, so files is the larger of the two, what both were found in at
+// least). How many went.
+std::size_t kept_under_rules(const address_rules& rules, std::vector<std::string>& kept,
+                             std::vector<kept_origin>& kept_origins) {
     kept.reserve(g_emails.size());
     kept_origins.reserve(g_emails.size());
     address_index keys;
@@ -383,8 +396,6 @@ std::size_t apply_rules_to_list(const address_rules& rules) {
         }
         const auto [inserted, at] = keys.insert(key, static_cast<std::uint32_t>(kept.size()));
         if (!inserted) {
-            // A spelling that goes hands its occurrences to the one kept; which files the two
-            // shared is not known, so files is the larger of the two, what both were found in at least.
             kept_origin& into = kept_origins[at];
             add_capped(into.occurrences, g_origins[i].occurrences);
             into.files = std::max(into.files, g_origins[i].files);
@@ -394,6 +405,19 @@ std::size_t apply_rules_to_list(const address_rules& rules) {
         kept.push_back(std::move(s));
         kept_origins.push_back(g_origins[i]);
     }
+    return left;
+}
+
+} // namespace
+
+std::size_t apply_rules_to_list(const address_rules& rules) {
+    if (!rules.any()) {
+        return 0;
+    }
+    origins_in_step();
+    std::vector<std::string> kept;
+    std::vector<kept_origin> kept_origins;
+    const std::size_t left = kept_under_rules(rules, kept, kept_origins);
     if (kept.empty()) {
         kept.emplace_back();
         kept_origins.emplace_back();

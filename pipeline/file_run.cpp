@@ -391,17 +391,7 @@ private:
                 start_file(f, path);
             }
             if (f.jobs == 0) {
-                // Read (or skipped as unreadable) counts; read before in the run, or no
-                // file at all, does not.
-                const bool counted = !f.first && !f.not_file;
-                if (counted) {
-                    ++m_files_read;
-                }
-                file_done(f.index);
-                files.pop_front();
-                if (counted) {
-                    tick(path);
-                }
+                close_file(files, path);
                 continue;
             }
             if (!take_from(workers, f, path)) {
@@ -416,6 +406,21 @@ private:
             }
         }
         return !stopping();
+    }
+
+    // The file at the head of the merge has no job left: it is done with. Read (or skipped as
+    // unreadable) counts; read before in the run, or no file at all, does not.
+    void close_file(std::deque<pending_file>& files, const std::string& path) {
+        const pending_file& f = files.front();
+        const bool counted = !f.first && !f.not_file;
+        if (counted) {
+            ++m_files_read;
+        }
+        file_done(f.index);
+        files.pop_front();
+        if (counted) {
+            tick(path);
+        }
     }
 
     // Hands the workers files and ranges of files until they have enough ahead that no thread

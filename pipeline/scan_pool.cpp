@@ -111,53 +111,64 @@ scan_pool::taken scan_pool::take(scan_part& part, job_end& end, std::chrono::mil
         }
         job_state& front = *m_jobs.front();
         if (!front.parts.empty()) {
-            part = std::move(front.parts.front());
-            front.parts.pop_front();
-            const bool was_full = m_buffered >= m_setup.buffered_bytes;
-            m_buffered -= part.weight();
-            // Only a worker ahead of the oldest job waits, and only for a full buffer.
-            std::condition_variable* let_on =
-                was_full && m_buffered < m_setup.buffered_bytes ? worker_to_let_on() : nullptr;
-            lock.unlock();
-            if (let_on != nullptr) {
-                let_on->notify_one();
-            }
+            take_part(front, part, lock);
             return taken::part;
         }
         if (front.end) {
             end = *front.end;
-            m_jobs.pop_front();
-            --m_next_start;
-            // The oldest job is another now, and its worker may be waiting for room.
-            std::condition_variable* let_on = worker_to_let_on();
-            // Told unlocked: only this thread drops jobs, so the one let on stays until then.
-            lock.unlock();
-            if (let_on != nullptr) {
-                let_on->notify_one();
-            }
+            drop_front(lock);
             return taken::end;
         }
-        // The oldest job's next part is often a few microseconds away: a short spin finds it
-        // without a sleep and a wake, each a system call, and on a virtual machine dear.
-        const std::uint64_t seen = m_events.load(std::memory_order_relaxed);
-        lock.unlock();
-        bool moved = false;
-        for (int i = 0; i < k_spins && !moved; ++i) {
-            spin_pause();
-            moved = m_events.load(std::memory_order_acquire) != seen;
-        }
-        lock.lock();
-        if (moved || m_events.load(std::memory_order_relaxed) != seen) {
-            continue;
-        }
-        m_taker_waiting = true;
-        const bool timed_out = m_ready.wait_until(lock, deadline) == std::cv_status::timeout;
-        m_taker_waiting = false;
-        // One last look: the wake may have come just at the deadline.
-        if (timed_out && front.parts.empty() && !front.end) {
+        if (!wait_for_the_front(lock, deadline) && front.parts.empty() && !front.end) {
             return taken::nothing;
         }
     }
+}
+
+void scan_pool::take_part(job_state& front, scan_part& part, std::unique_lock<std::mutex>& lock) {
+    part = std::move(front.parts.front());
+    front.parts.pop_front();
+    const bool was_full = m_buffered >= m_setup.buffered_bytes;
+    m_buffered -= part.weight();
+    // Only a worker ahead of the oldest job waits, and only for a full buffer.
+    std::condition_variable* let_on = was_full && m_buffered < m_setup.buffered_bytes ? worker_to_let_on() : nullptr;
+    lock.unlock();
+    if (let_on != nullptr) {
+        let_on->notify_one();
+    }
+}
+
+void scan_pool::drop_front(std::unique_lock<std::mutex>& lock) {
+    m_jobs.pop_front();
+    --m_next_start;
+    // The oldest job is another now, and its worker may be waiting for room.
+    std::condition_variable* let_on = worker_to_let_on();
+    // Told unlocked: only this thread drops jobs, so the one let on stays until then.
+    lock.unlock();
+    if (let_on != nullptr) {
+        let_on->notify_one();
+    }
+}
+
+bool scan_pool::wait_for_the_front(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline) {
+    // The oldest job's next part is often a few microseconds away: a short spin finds it
+    // without a sleep and a wake, each a system call, and on a virtual machine dear.
+    const std::uint64_t seen = m_events.load(std::memory_order_relaxed);
+    lock.unlock();
+    bool moved = false;
+    for (int i = 0; i < k_spins && !moved; ++i) {
+        spin_pause();
+        moved = m_events.load(std::memory_order_acquire) != seen;
+    }
+    lock.lock();
+    if (moved || m_events.load(std::memory_order_relaxed) != seen) {
+        return true;
+    }
+    m_taker_waiting = true;
+    // The wake may come just at the deadline: the caller has one last look.
+    const bool timed_out = m_ready.wait_until(lock, deadline) == std::cv_status::timeout;
+    m_taker_waiting = false;
+    return !timed_out;
 }
 
 std::condition_variable* scan_pool::worker_to_let_on() {

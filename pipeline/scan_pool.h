@@ -96,6 +96,12 @@ private:
     void finish(job_state& js, job_end end);
     // The oldest job has a part or has ended: the wake to call, if one is armed. Under m_mutex.
     bool take_wake(const job_state& js);
+    // take's three moves, m_mutex held through lock: the oldest job's next part into part (and
+    // the lock given up); the oldest job, ended, dropped (and the lock given up); a wait for
+    // the oldest job to move on until deadline, false when it timed out.
+    void take_part(job_state& front, scan_part& part, std::unique_lock<std::mutex>& lock);
+    void drop_front(std::unique_lock<std::mutex>& lock);
+    bool wait_for_the_front(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline);
     // The worker to let on now, if one waits: the oldest job's, else, while there is room,
     // the one of the oldest job that waits. Under m_mutex; the caller notifies it unlocked.
     std::condition_variable* worker_to_let_on();

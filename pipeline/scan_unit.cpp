@@ -197,61 +197,100 @@ job_end scan_unit::settle(part_sink& sink) {
     return hand_over(sink) ? job_end::read : job_end::cancelled;
 }
 
+namespace {
+
+// Where the reading of a range stands: looking for the separator before its own first
+// address, scanning its text, or past its end looking for the separator that ends it.
+enum class range_phase { find_start, scan, trailing };
+
+// The next chunk for a range at pos: up to the range's end, then a little at a time, since the
+// separator that ends the range is seldom far past it.
+std::optional<std::string_view> next_chunk(chunk_reader& reader, const scan_job& job, range_phase at,
+                                           std::int64_t pos) {
+    if (job.end >= 0 && at != range_phase::find_start && pos >= job.begin) {
+        return reader.next_at_most(pos < job.end ? static_cast<std::size_t>(job.end - pos) : k_trailing);
+    }
+    return reader.next();
+}
+
+// A reader that cannot seek reads the bytes before the range too: they are cut off chunk, which
+// begins at pos. False when all of it lies before the range.
+bool cut_before_range(std::string_view& chunk, std::int64_t& pos, std::int64_t begin) {
+    if (pos >= begin) {
+        return true;
+    }
+    const std::int64_t skip = begin - pos;
+    if (skip >= static_cast<std::int64_t>(chunk.size())) {
+        pos += static_cast<std::int64_t>(chunk.size());
+        return false;
+    }
+    chunk.remove_prefix(static_cast<std::size_t>(skip));
+    pos = begin;
+    return true;
+}
+
+enum class own_start { found, later, none };
+
+// Cuts off chunk (at pos) the text up to and with the first separator inside the range ending
+// at end (-1: the file's end): what lies before it is an earlier range's. later when the chunk
+// holds none and the range goes on past it; none when the range holds no separator at all.
+own_start cut_to_own_start(std::string_view& chunk, std::int64_t& pos, std::int64_t end) {
+    const std::size_t j = first_separator(chunk);
+    const std::int64_t q = j == std::string_view::npos ? -1 : pos + static_cast<std::int64_t>(j);
+    if (q < 0 || (end >= 0 && q >= end)) {
+        pos += static_cast<std::int64_t>(chunk.size());
+        return q >= 0 || (end >= 0 && pos >= end) ? own_start::none : own_start::later;
+    }
+    chunk.remove_prefix(j + 1);
+    pos = q + 1;
+    return own_start::found;
+}
+
+// Where in a chunk of size bytes at pos to look for the separator that ends a range ending at
+// end: from its start once past the end, from the end when it lies inside; npos before it.
+std::size_t end_search_from(range_phase at, std::int64_t end, std::int64_t pos, std::size_t size) {
+    if (at == range_phase::trailing) {
+        return 0;
+    }
+    if (end >= 0 && pos + static_cast<std::int64_t>(size) > end) {
+        return static_cast<std::size_t>(end - pos);
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 job_end scan_unit::read_range(chunk_reader& reader, const scan_job& job, part_sink& sink) {
-    enum class phase { find_start, scan, trailing };
-    phase at = job.begin == 0 ? phase::scan : phase::find_start;
+    range_phase at = job.begin == 0 ? range_phase::scan : range_phase::find_start;
     std::int64_t pos = 0; // where the next chunk begins in the file
     if (job.begin > 0 && reader.seek(job.begin)) {
         pos = job.begin;
     }
     for (;;) {
-        // Up to the range's end, then a little at a time: the separator that ends the
-        // range is seldom far past it.
-        std::optional<std::string_view> chunk;
-        if (job.end >= 0 && at != phase::find_start && pos >= job.begin) {
-            chunk = reader.next_at_most(pos < job.end ? static_cast<std::size_t>(job.end - pos) : k_trailing);
-        } else {
-            chunk = reader.next();
-        }
+        const std::optional<std::string_view> chunk = next_chunk(reader, job, at, pos);
         if (!chunk) {
             return job_end::failed;
         }
         if (chunk->empty()) {
-            return at == phase::find_start ? job_end::read : settle(sink);
+            return at == range_phase::find_start ? job_end::read : settle(sink);
         }
         std::string_view v = *chunk;
         const auto size = static_cast<std::int64_t>(v.size());
-        if (pos < job.begin) {
-            // A reader that cannot seek: its bytes before the range are read past.
-            const std::int64_t skip = job.begin - pos;
-            if (skip >= size) {
-                pos += size;
+        if (!cut_before_range(v, pos, job.begin)) {
+            continue;
+        }
+        if (at == range_phase::find_start) {
+            const own_start start = cut_to_own_start(v, pos, job.end);
+            if (start == own_start::none) {
+                // No separator inside the range: all of it is an earlier range's.
+                return job_end::read;
+            }
+            if (start == own_start::later) {
                 continue;
             }
-            v.remove_prefix(static_cast<std::size_t>(skip));
-            pos = job.begin;
+            at = range_phase::scan;
         }
-        if (at == phase::find_start) {
-            const std::size_t j = first_separator(v);
-            const std::int64_t q = j == std::string_view::npos ? -1 : pos + static_cast<std::int64_t>(j);
-            if (q < 0 || (job.end >= 0 && q >= job.end)) {
-                pos += static_cast<std::int64_t>(v.size());
-                if (q >= 0 || (job.end >= 0 && pos >= job.end)) {
-                    // No separator inside the range: all of it is an earlier range's.
-                    return job_end::read;
-                }
-                continue;
-            }
-            v.remove_prefix(j + 1);
-            pos = q + 1;
-            at = phase::scan;
-        }
-        std::size_t from = std::string_view::npos; // where to look for the separator that ends the range
-        if (at == phase::trailing) {
-            from = 0;
-        } else if (job.end >= 0 && pos + static_cast<std::int64_t>(v.size()) > job.end) {
-            from = static_cast<std::size_t>(job.end - pos);
-        }
+        const std::size_t from = end_search_from(at, job.end, pos, v.size());
         pos += static_cast<std::int64_t>(v.size());
         if (from != std::string_view::npos) {
             if (const std::size_t t = first_separator(v, from); t != std::string_view::npos) {
@@ -259,7 +298,7 @@ job_end scan_unit::read_range(chunk_reader& reader, const scan_job& job, part_si
                 m_part.bytes += size;
                 return settle(sink);
             }
-            at = phase::trailing;
+            at = range_phase::trailing;
         }
         m_scanner.feed(v, m_scratch);
         if (!after_chunk(sink, size)) {
