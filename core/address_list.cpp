@@ -149,22 +149,22 @@ void list_one(std::string_view address, std::uint32_t first_source, std::int32_t
 // holds for the others.
 std::uint32_t slot_under_rules(std::string_view address, const address_rules& rules, std::size_t& left, bool& fresh) {
     rules::comparison_key(address, rules, g_key);
-    const auto [inserted, slot] = g_keys.insert(g_key, next_slot());
-    fresh = inserted;
-    if (!inserted) {
+    fresh = false;
+    if (const std::uint32_t slot = g_keys.slot_of(g_key); slot != k_no_slot) {
         return slot;
     }
+    // Judged before it goes in: a key put in and taken out again would leave a tombstone in the
+    // table for every rejected address, and lengthen every later look.
     if (g_rejected.contains(g_key) || !rules::satisfies(address, rules)) {
-        g_keys.erase(g_key);
         if (g_rejected.size() >= k_most_rejected) {
             g_rejected.clear();
         }
         g_rejected.insert(g_key);
         ++left;
-        fresh = false;
         return k_no_slot;
     }
-    return slot;
+    fresh = true;
+    return g_keys.insert(g_key, next_slot()).second;
 }
 
 // How a merge counts what it lists: each address once as an occurrence of no file, or (for a
