@@ -28,24 +28,6 @@ std::string packet(const std::string& creator) {
 // Bytes around packets that look like an address when scanned as they are: never read.
 const std::string k_junk = "\x93\x01G@WT.com\x8A\x02 x@y.zz\x11\x7F";
 
-// A PDF whose catalog names a metadata stream holding xmp (deflated when compressed) beside
-// a page of text.
-QByteArray pdf_with_metadata(const QByteArray& xmp, bool compressed) {
-    using namespace pdf_fixture::detail;
-    const QByteArray content = "BT /F1 24 Tf 72 700 Td (page to page@pdf.org) Tj ET";
-    const QByteArray stored = compressed ? qCompress(xmp).mid(4) : xmp;
-    return assembled_pdf(
-        {"<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>", "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
-         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Resources << /Font << /F1 3 0 R >> "
-         ">> >>",
-         stream_object({}, content),
-         stream_object(compressed ? "/Type /Metadata /Subtype /XML /Filter /FlateDecode"
-                                  : "/Type /Metadata /Subtype /XML",
-                       stored)},
-        "<< /Size 7 /Root 1 0 R >>");
-}
-
 QByteArray be(quint32 v, int bytes) {
     QByteArray out(bytes, '\0');
     for (int i = 0; i < bytes; ++i) {
@@ -130,12 +112,34 @@ void test_xmp_packets::reads_files_data() {
     QTest::addColumn<strings>("addresses");
 
     const QByteArray xmp = QByteArray::fromStdString(packet("author&#64;pdf.org"));
-    const QByteArray pdf = pdf_with_metadata(xmp, false);
+    const QByteArray pdf = pdf_fixture::metadata_pdf(xmp, false);
     QTest::newRow("PDF with XMP") << pdf << strings{"page@pdf.org", "author@pdf.org"};
     QTest::newRow("PDF with XMP in a zip")
         << archive_fixture::zip({{"doc.pdf", pdf}}) << strings{"page@pdf.org", "author@pdf.org"};
-    // XMP in a compressed stream is not read; the pages still are.
-    QTest::newRow("PDF with compressed XMP") << pdf_with_metadata(xmp, true) << strings{"page@pdf.org"};
+    // The helper gives the catalog's XMP, and the search of the bytes does not give it again.
+    QTest::newRow("PDF with compressed XMP")
+        << pdf_fixture::metadata_pdf(xmp, true) << strings{"page@pdf.org", "author@pdf.org"};
+    QTest::newRow("PDF with compressed XMP in a zip")
+        << archive_fixture::zip({{"doc.pdf", pdf_fixture::metadata_pdf(xmp, true)}})
+        << strings{"page@pdf.org", "author@pdf.org"};
+    QTest::newRow("PDF with compressed XMP that has no packet around it")
+        << pdf_fixture::metadata_pdf(
+               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description>"
+               "bare&#64;pdf.org</rdf:Description></rdf:RDF>",
+               true)
+        << strings{"page@pdf.org", "bare@pdf.org"};
+    // Metadata streams other than the catalog's are found in the bytes only.
+    QTest::newRow("PDF with compressed XMP and a page's own, uncompressed")
+        << pdf_fixture::metadata_pdf(xmp, true, QByteArray::fromStdString(packet("pager@pdf.org")))
+        << strings{"page@pdf.org", "author@pdf.org", "pager@pdf.org"};
+    QTest::newRow("PDF with the same XMP for its page as its catalog, uncompressed")
+        << pdf_fixture::metadata_pdf(xmp, false, xmp) << strings{"page@pdf.org", "author@pdf.org", "author@pdf.org"};
+    QTest::newRow("PDF with Info fields")
+        << pdf_fixture::metadata_pdf({}, true, {},
+                                     "/Producer (made by pro@pdf.org) /Author (Ann ann@pdf.org) /Title " +
+                                         pdf_fixture::utf16_string(QStringLiteral("J\u00f6rg jorg@pdf.org")) +
+                                         " /Custom (not@pdf.org)")
+        << strings{"page@pdf.org", "jorg@pdf.org", "ann@pdf.org", "pro@pdf.org"};
     const QByteArray tiff = tiff_file("Artist art@tiff.org", QByteArray::fromStdString(packet("xmp@tiff.org")));
     QTest::newRow("TIFF, directory after the pixels") << tiff << strings{"art@tiff.org", "xmp@tiff.org"};
     QTest::newRow("TIFF in a zip") << archive_fixture::zip({{"scan.tif", tiff}})
