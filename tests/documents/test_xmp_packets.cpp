@@ -58,6 +58,8 @@ class test_xmp_packets : public QObject {
 private slots:
     void finds_packets_data();
     void finds_packets();
+    void passes_over_the_packet_read_already_data();
+    void passes_over_the_packet_read_already();
     void reads_files_data();
     void reads_files();
 };
@@ -103,6 +105,34 @@ void test_xmp_packets::finds_packets() {
     leave_seed("xmp_", bytes);
     check_reading([](byte_source& in, text_sink& out) { return read_xmp_packets(in, out); }, bytes, addresses, {},
                   text_lacks);
+}
+
+// A PDF's reader gives its catalog's XMP itself; the search of its bytes must not give it again.
+void test_xmp_packets::passes_over_the_packet_read_already_data() {
+    QTest::addColumn<std::string>("bytes");
+    QTest::addColumn<std::string>("read_already");
+    QTest::addColumn<strings>("addresses");
+
+    const std::string a = packet("a@example.com");
+    QTest::newRow("the one read already, of two alike, the stream's own bytes around it")
+        << a + k_junk + a << "\n " + a + "\r\n"
+        << strings{"a@example.com"};
+    QTest::newRow("another packet than the one read already")
+        << packet("b@example.com") << a << strings{"b@example.com"};
+    QTest::newRow("read already without a packet in it")
+        << a << std::string("<rdf:RDF><rdf:li>a@example.com</rdf:li></rdf:RDF>") << strings{"a@example.com"};
+    const std::string long_one =
+        packet("early@example.com</rdf:li><rdf:li>" + std::string(k_max_xmp_packet, ' ') + "late@example.com");
+    QTest::newRow("the one read already cut at the limit")
+        << long_one + packet("next@example.com") << long_one << strings{"next@example.com"};
+}
+
+void test_xmp_packets::passes_over_the_packet_read_already() {
+    QFETCH(std::string, bytes);
+    QFETCH(std::string, read_already);
+    QFETCH(strings, addresses);
+    check_reading([&](byte_source& in, text_sink& out) { return read_xmp_packets(in, out, read_already); }, bytes,
+                  addresses, {}, {});
 }
 
 // Files of the run and members of a zip: the PDF's pages beside its XMP, a TIFF read by
