@@ -29,11 +29,16 @@ enum class run_order { as_read, last_first };
 // A PDF written by QPdfWriter, whose page content streams are compressed: one page for each
 // entry of pages, each a list of lines drawn top to bottom in DejaVu Sans. A "|" splits a
 // line into runs drawn by separate drawText calls, each placed where the one before it ends.
-inline QByteArray written_pdf(const QList<QStringList>& pages, run_order order = run_order::as_read) {
+// With xmp, the catalog names it as the document's metadata, as QPdfWriter stores it.
+inline QByteArray written_pdf(const QList<QStringList>& pages, run_order order = run_order::as_read,
+                              const QByteArray& xmp = {}) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    if (!xmp.isEmpty()) {
+        writer.setDocumentXmpMetadata(xmp);
+    }
     QPainter painter(&writer);
     const QFont font(QStringLiteral("DejaVu Sans"), 12);
     painter.setFont(font);

@@ -258,6 +258,9 @@ private slots:
         QTest::addColumn<QByteArray>("xmp");
         QTest::newRow("compressed") << pdf_fixture::metadata_pdf(metadata_xmp(), true) << metadata_xmp();
         QTest::newRow("uncompressed") << pdf_fixture::metadata_pdf(metadata_xmp(), false) << metadata_xmp();
+        QTest::newRow("by QPdfWriter") << written_pdf({{"Write to ann@x.org"}}, pdf_fixture::run_order::as_read,
+                                                      metadata_xmp())
+                                       << metadata_xmp();
         QTest::newRow("none") << hand_made_pdf({"no metadata"}) << QByteArray();
         QTest::newRow("locked by a user password")
             << hand_made_pdf({"secret"}, pdf_passwords{"reader", "boss"}) << QByteArray();
