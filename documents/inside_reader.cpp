@@ -285,20 +285,22 @@ bool inside_reader::dispatch(content_kind k, std::string_view head, byte_source&
 }
 
 bool inside_reader::read_pdf(byte_source& in, const std::string* path, text_sink& out) {
-    // The XMP packets of its metadata streams, mostly stored uncompressed, often name its
-    // author where its pages do not; those inside a compressed stream are not found.
+    // Its reader gives the XMP its catalog names, compressed or not; the packets of its other
+    // metadata streams (of pages, pictures, fonts), where stored uncompressed, are found in its
+    // bytes, all but the catalog's, which would count twice.
+    std::string xmp;
     if (path != nullptr) {
-        return went_on(read_pdf_file(*path, out, m_limits)) && read_xmp_packets(in, out);
+        return went_on(read_pdf_file(*path, out, m_limits, &xmp)) && read_xmp_packets(in, out, xmp);
     }
     // A PDF is read from its cross-reference table at its end, so a member is held
     // whole; max_member_bytes bounds it.
     std::string bytes;
     hold(in, static_cast<std::size_t>(std::min<std::uint64_t>(m_limits.max_member_bytes, SIZE_MAX)), bytes);
-    if (!went_on(read_pdf_text(bytes, out, m_limits))) {
+    if (!went_on(read_pdf_text(bytes, out, m_limits, &xmp))) {
         return false;
     }
     memory_source held(bytes);
-    return read_xmp_packets(held, out);
+    return read_xmp_packets(held, out, xmp);
 }
 
 bool inside_reader::read_container(content_kind k, byte_source& in, seekable_source* whole, const std::string* path,

@@ -28,9 +28,33 @@
 
 namespace {
 
-enum class fault { none, hang, abort, grab_memory };
+enum class fault { none, hang, abort, grab_memory, bad_frame };
 
 fault g_fault = fault::none;
+
+// Writes all of bytes to standard output; false once the parent stopped reading.
+bool write_out(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool write_frame(char kind, std::string_view payload) {
+    char head[pdf_helper::frame_head] = {kind};
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    for (std::size_t i = 0; i < 4; ++i) {
+        head[1 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    }
+    return write_out(std::string_view(head, sizeof head)) && write_out(payload);
+}
 
 // What a test makes the helper do before its second page.
 void play_fault(int) {
@@ -56,24 +80,29 @@ void play_fault(int) {
         ::munmap(grabbed, grab);
         return;
     }
+    case fault::bad_frame:
+        // As a helper whose writing went astray: the reader must not take it for text.
+        write_out(std::string_view("?\0\0\0\0ann@bad.org", 16));
+        return;
     }
 }
 
-// Standard output as a sink; false once the parent stopped reading.
-class stdout_sink final : public text_sink {
+// Standard output as a sink, in the frames of documents/pdf_helper_protocol.h; false once
+// the parent stopped reading.
+class stdout_sink final : public pdf_sink {
 public:
     bool text(std::string_view piece) override {
         while (!piece.empty()) {
-            const ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
+            const std::string_view frame = piece.substr(0, pdf_helper::max_text_frame);
+            if (!write_frame(pdf_helper::frame_text, frame)) {
                 return false;
             }
-            piece.remove_prefix(static_cast<std::size_t>(n));
+            piece.remove_prefix(frame.size());
         }
         return true;
+    }
+    bool xmp(std::string_view packet) override {
+        return write_frame(pdf_helper::frame_xmp, packet.substr(0, pdf_helper::max_xmp_frame));
     }
 };
 
@@ -93,6 +122,8 @@ bool parse_fault(std::string_view word, fault& f) {
         f = fault::abort;
     } else if (word == pdf_helper::fault_grab_memory) {
         f = fault::grab_memory;
+    } else if (word == pdf_helper::fault_bad_frame) {
+        f = fault::bad_frame;
     } else {
         return false;
     }
@@ -148,7 +179,7 @@ bool confine(pid_t parent, std::uint64_t memory, std::uint64_t cpu_seconds) {
 }
 
 // Reads the PDF that standard input holds, mapped rather than copied.
-int read_input(text_sink& out) {
+int read_input(pdf_sink& out) {
     struct stat st {};
     if (::fstat(STDIN_FILENO, &st) != 0 || st.st_size <= 0) {
         return pdf_helper::exit_no_input;

@@ -2,6 +2,7 @@
 
 #include "documents/pdf_helper_protocol.h"
 #include "documents/pdf_pages.h"
+#include "documents/xmp_packets.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +20,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Poppler cannot be trusted with a hostile PDF. Nine kilobytes of forms that draw each other
 // ten times over, twenty deep (a row of the tests), kept it busy for over a minute while its
@@ -97,6 +99,8 @@ const char* fault_word(pdf_text_internals::child_fault fault) {
         return pdf_helper::fault_abort;
     case child_fault::grab_memory_before_second_page:
         return pdf_helper::fault_grab_memory;
+    case child_fault::bad_frame_before_second_page:
+        return pdf_helper::fault_bad_frame;
     }
     return pdf_helper::fault_none;
 }
@@ -224,13 +228,93 @@ void kill_and_reap(pid_t pid) {
     }
 }
 
+// Takes the helper's frames (documents/pdf_helper_protocol.h) apart as their bytes come, in
+// pieces of any size: the text of a text frame goes to out as it arrives, the XMP frame is
+// held whole, then read as XML.
+class frame_reader {
+public:
+    frame_reader(text_sink& out, std::string* xmp) : m_out(out), m_xmp_out(xmp) {}
+
+    // False when out asked to end or the bytes break the frames; broken() tells which.
+    bool feed(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (!m_in_payload) {
+                const std::size_t take = std::min(pdf_helper::frame_head - m_head.size(), bytes.size());
+                m_head.append(bytes.substr(0, take));
+                bytes.remove_prefix(take);
+                if (m_head.size() == pdf_helper::frame_head && !begin_frame()) {
+                    return false;
+                }
+                continue;
+            }
+            const std::string_view piece = bytes.substr(0, m_left);
+            bytes.remove_prefix(piece.size());
+            m_left -= static_cast<std::uint32_t>(piece.size());
+            if (m_kind == pdf_helper::frame_xmp) {
+                m_xmp.append(piece);
+            } else if (!m_out.text(piece)) {
+                return false;
+            }
+            if (m_left == 0 && !end_frame()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool broken() const noexcept { return m_broken; }
+    // True when the output ended where a frame did.
+    bool between_frames() const noexcept { return !m_in_payload && m_head.empty(); }
+
+private:
+    bool begin_frame() {
+        m_kind = m_head[0];
+        m_left = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            m_left |= std::uint32_t{static_cast<unsigned char>(m_head[1 + i])} << (8 * i);
+        }
+        m_head.clear();
+        // The helper keeps to these; a frame past them is a helper gone wrong, not a PDF.
+        const bool text_ok = m_kind == pdf_helper::frame_text && m_left <= pdf_helper::max_text_frame;
+        const bool xmp_ok = m_kind == pdf_helper::frame_xmp && m_left <= pdf_helper::max_xmp_frame && !m_had_xmp;
+        if (!text_ok && !xmp_ok) {
+            m_broken = true;
+            return false;
+        }
+        m_in_payload = true;
+        return m_left > 0 || end_frame();
+    }
+    bool end_frame() {
+        m_in_payload = false;
+        if (m_kind != pdf_helper::frame_xmp) {
+            return true;
+        }
+        m_had_xmp = true;
+        const bool going = read_xmp_packet(m_xmp, m_out);
+        if (m_xmp_out != nullptr) {
+            m_xmp_out->swap(m_xmp);
+        }
+        m_xmp.clear();
+        return going;
+    }
+
+    text_sink& m_out;
+    std::string* m_xmp_out;
+    std::string m_head; // the bytes of a frame's head read so far
+    char m_kind = 0;
+    std::uint32_t m_left = 0;
+    bool m_in_payload = false;
+    std::string m_xmp;
+    bool m_had_xmp = false;
+    bool m_broken = false;
+};
+
 using helper_clock = std::chrono::steady_clock;
 
-enum class flow { ended, timed_out, stopped };
+enum class flow { ended, timed_out, stopped, broken };
 
-// Hands what the helper writes to out until its output ends, the deadline passes or out asks
-// to end.
-flow pass_output(int fd, helper_clock::time_point deadline, text_sink& out) {
+// Hands what the helper writes to frames, and so to out, until its output ends, the deadline
+// passes or out asks to end.
+flow pass_output(int fd, helper_clock::time_point deadline, text_sink& out, frame_reader& frames) {
     char buf[1 << 16];
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - helper_clock::now()).count();
@@ -257,8 +341,8 @@ flow pass_output(int fd, helper_clock::time_point deadline, text_sink& out) {
         if (n <= 0) {
             return flow::ended;
         }
-        if (!out.text(std::string_view(buf, static_cast<std::size_t>(n)))) {
-            return flow::stopped;
+        if (!frames.feed(std::string_view(buf, static_cast<std::size_t>(n)))) {
+            return frames.broken() ? flow::broken : flow::stopped;
         }
     }
 }
@@ -288,30 +372,48 @@ pdf_outcome helper_end(pid_t pid, helper_clock::time_point deadline, text_sink& 
 }
 
 // Reads in through a helper as the comment at the top says.
-pdf_outcome read_in_helper(const pdf_input& in, text_sink& out, const reading_limits& limits) {
+pdf_outcome read_in_helper(const pdf_input& in, text_sink& out, const reading_limits& limits, std::string* xmp) {
     const auto deadline = helper_clock::now() + limits.max_document_time;
     const helper_process helper = start_helper(in, limits);
     if (helper.pid < 0) {
         return pdf_outcome::failed;
     }
-    const flow f = pass_output(helper.output, deadline, out);
+    frame_reader frames(out, xmp);
+    const flow f = pass_output(helper.output, deadline, out, frames);
     ::close(helper.output);
     switch (f) {
     case flow::ended:
         break;
     case flow::timed_out:
+    case flow::broken:
         kill_and_reap(helper.pid);
         return pdf_outcome::failed;
     case flow::stopped:
         kill_and_reap(helper.pid);
         return pdf_outcome::stopped;
     }
-    return helper_end(helper.pid, std::max(deadline, helper_clock::now() + exit_grace), out);
+    const pdf_outcome end = helper_end(helper.pid, std::max(deadline, helper_clock::now() + exit_grace), out);
+    // A helper that exits in the middle of a frame did not finish what it was writing.
+    return end == pdf_outcome::read && !frames.between_frames() ? pdf_outcome::failed : end;
 }
+
+// The helper's sink in this process: XMP read as the frames of a helper are.
+class here_sink final : public pdf_sink {
+public:
+    explicit here_sink(text_sink& out) : m_out(out) {}
+    bool text(std::string_view piece) override { return m_out.text(piece); }
+    bool xmp(std::string_view packet) override { return read_xmp_packet(packet, m_out); }
+
+private:
+    text_sink& m_out;
+};
 
 } // namespace
 
-pdf_outcome read_pdf_text(std::string_view bytes, text_sink& out, const reading_limits& limits) {
+pdf_outcome read_pdf_text(std::string_view bytes, text_sink& out, const reading_limits& limits, std::string* xmp) {
+    if (xmp != nullptr) {
+        xmp->clear();
+    }
     // Poppler takes the length as an int; an archive member this big is over the member
     // limit long before.
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -323,10 +425,13 @@ pdf_outcome read_pdf_text(std::string_view bytes, text_sink& out, const reading_
     pdf_input in;
     in.bytes = bytes;
     in.size = bytes.size();
-    return read_in_helper(in, out, limits);
+    return read_in_helper(in, out, limits, xmp);
 }
 
-pdf_outcome read_pdf_file(const std::string& path, text_sink& out, const reading_limits& limits) {
+pdf_outcome read_pdf_file(const std::string& path, text_sink& out, const reading_limits& limits, std::string* xmp) {
+    if (xmp != nullptr) {
+        xmp->clear();
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return pdf_outcome::read;
@@ -334,7 +439,7 @@ pdf_outcome read_pdf_file(const std::string& path, text_sink& out, const reading
     pdf_input in;
     in.path = path.c_str();
     in.size = static_cast<std::uint64_t>(st.st_size);
-    return read_in_helper(in, out, limits);
+    return read_in_helper(in, out, limits, xmp);
 }
 
 namespace pdf_text_internals {
@@ -344,7 +449,8 @@ void set_child_fault(child_fault fault) noexcept {
 }
 
 bool read_pdf_here(std::string_view bytes, text_sink& out) {
-    return pdf_pages_text(bytes, out);
+    here_sink here(out);
+    return pdf_pages_text(bytes, here);
 }
 
 } // namespace pdf_text_internals

@@ -26,6 +26,13 @@ const std::string_view k_gif87 = "GIF87a";
 const std::string_view k_gif89 = "GIF89a";
 const std::string_view k_tiff_little("II*\0", 4);
 const std::string_view k_tiff_big("MM\0*", 4);
+const std::string_view k_bigtiff_little("II+\0", 4);
+const std::string_view k_bigtiff_big("MM\0+", 4);
+
+bool is_tiff(std::string_view head) noexcept {
+    return head.starts_with(k_tiff_little) || head.starts_with(k_tiff_big) || head.starts_with(k_bigtiff_little) ||
+           head.starts_with(k_bigtiff_big);
+}
 // A WebP starts "RIFF", its size in four bytes, "WEBP".
 constexpr std::size_t k_webp_head = 12;
 
@@ -55,7 +62,7 @@ public:
         } else if (is_webp(head)) {
             m_in.skip(k_webp_head);
             webp();
-        } else if (head.starts_with(k_tiff_little) || head.starts_with(k_tiff_big)) {
+        } else if (is_tiff(head)) {
             tiff();
         }
         return m_going && text("\n");
@@ -448,8 +455,7 @@ void metadata_reader::field_text(const tiff_field& field) {
 
 bool looks_like_picture_with_metadata(std::string_view head) {
     return head.starts_with(k_png) || head.starts_with(k_jpeg) || head.starts_with(k_gif87) ||
-           head.starts_with(k_gif89) || is_webp(head) || head.starts_with(k_tiff_little) ||
-           head.starts_with(k_tiff_big);
+           head.starts_with(k_gif89) || is_webp(head) || is_tiff(head);
 }
 
 bool read_picture_metadata(byte_source& in, text_sink& out, const reading_limits& limits, seekable_source* whole) {

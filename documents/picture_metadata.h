@@ -8,7 +8,7 @@
 #include <string_view>
 
 // True when head, the first bytes of a file, starts as a picture whose metadata is read: a
-// PNG, a JPEG, a GIF, a classic TIFF or a WebP.
+// PNG, a JPEG, a GIF, a TIFF (classic or BigTIFF) or a WebP.
 bool looks_like_picture_with_metadata(std::string_view head);
 
 // Reads the text of the metadata of the picture in `in` (one looks_like_picture_with_metadata

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// The bytes of a TIFF (a TIFF file, or the EXIF block of a JPEG, PNG or WebP, which is one),
-// reached by offset: its directories and values lie anywhere in it, pixels between them.
+// The bytes of a TIFF (a TIFF or BigTIFF file, or the EXIF block of a JPEG, PNG or WebP,
+// which is one), reached by offset: its directories and values lie anywhere in it, pixels
+// between them.
 class tiff_bytes {
 public:
     virtual ~tiff_bytes() = default;
@@ -51,9 +52,9 @@ struct tiff_field {
 // The bytes of one value read at most: text fields are far shorter, longer values are pixels.
 inline constexpr std::size_t k_max_tiff_value = std::size_t{1} << 20;
 
-// Walks the directories of the classic TIFF in bytes (IFD0 and the ones chained after it, and
-// the Exif directory they point to; each once, a bounded number of them and of entries) and
-// hands visit each field whose value wanted(tag, type) asks for; the value of any other field
-// is never read. A cut or damaged TIFF is walked as far as it goes. False when visit said so.
+// Walks the directories of the classic TIFF or BigTIFF in bytes (IFD0 and the ones chained
+// after it, and the Exif directory they point to; each once, a bounded number of them and of
+// entries) and hands visit each field whose value wanted(tag, type) asks for; the value of
+// any other field is never read. A cut or damaged TIFF is walked as far as it goes. False when visit said so.
 bool walk_tiff(tiff_bytes& bytes, const std::function<bool(std::uint16_t, std::uint16_t)>& wanted,
                const std::function<bool(const tiff_field&)>& visit);

@@ -49,12 +49,23 @@ end_search find_end(std::string_view packet, std::size_t from) {
     return found;
 }
 
+// The bytes of the first packet in bytes as a search through them takes it: from its start
+// to its end, cut at k_max_xmp_packet; empty when none starts there.
+std::string_view first_packet(std::string_view bytes) {
+    const std::size_t at = packet_start(bytes);
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view packet = bytes.substr(at, k_max_xmp_packet);
+    return packet.substr(0, find_end(packet, 0).end);
+}
+
 // Feeds the bytes of a stream through, packet by packet: outside a packet it looks for a
 // start, carrying the last bytes of a chunk into the next so that a marker cut by the edge
 // is found; inside one it holds the packet's bytes until its end or the length limit.
 class packet_finder {
 public:
-    explicit packet_finder(text_sink& out) : m_out(out) {}
+    packet_finder(text_sink& out, std::string_view read_already) : m_out(out), m_read_already(read_already) {}
 
     bool feed(std::string_view chunk) {
         while (!chunk.empty() && m_going && m_read < k_max_xmp_packets) {
@@ -123,7 +134,12 @@ private:
     }
 
     void flush(std::size_t length) {
-        m_going = read_xmp_packet(std::string_view(m_packet).substr(0, length), m_out);
+        const std::string_view packet = std::string_view(m_packet).substr(0, length);
+        if (!m_read_already.empty() && packet == m_read_already) {
+            m_read_already = {};
+        } else {
+            m_going = read_xmp_packet(packet, m_out);
+        }
         ++m_read;
         m_packet.clear();
         m_in_packet = false;
@@ -131,6 +147,7 @@ private:
     }
 
     text_sink& m_out;
+    std::string_view m_read_already; // empty once passed over
     std::string m_carry;
     std::string m_packet;
     std::size_t m_resume = 0;
@@ -146,8 +163,8 @@ bool read_xmp_packet(std::string_view packet, text_sink& out) {
     return out.text("\n") && read_xml_text(xml, out) && out.text("\n");
 }
 
-bool read_xmp_packets(byte_source& in, text_sink& out) {
-    packet_finder finder(out);
+bool read_xmp_packets(byte_source& in, text_sink& out, std::string_view read_already) {
+    packet_finder finder(out, first_packet(read_already));
     for (;;) {
         const std::optional<std::string_view> chunk = in.next();
         if (!chunk || chunk->empty()) {

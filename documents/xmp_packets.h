@@ -21,5 +21,7 @@ bool read_xmp_packet(std::string_view packet, text_sink& out);
 // the boxes or resources of a picture) and reads each one as read_xmp_packet does, up to
 // k_max_xmp_packets of them, each cut at k_max_xmp_packet bytes; nothing else of in is read.
 // A packet is found by its "<?xpacket begin=" or, unwrapped, its "<x:xmpmeta", so one inside
-// a compressed stream is not found. False when out asked to end.
-bool read_xmp_packets(byte_source& in, text_sink& out);
+// a compressed stream is not found. The first packet found that is the same as the first
+// packet of read_already (a PDF's metadata, which its reader gave already) is passed over.
+// False when out asked to end.
+bool read_xmp_packets(byte_source& in, text_sink& out, std::string_view read_already = {});

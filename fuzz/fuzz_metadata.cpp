@@ -1,7 +1,8 @@
-// libFuzzer target: the picture metadata reader (PNG, JPEG, GIF, TIFF, WebP) and the search
-// for XMP packets in any bytes, on any bytes. The first byte of an input picks the chunk
-// size; however the file is cut, its text must come out the same, in pieces of bounded size,
-// and a TIFF read by offset must give what the same TIFF held in memory gives.
+// libFuzzer target: the picture metadata reader (PNG, JPEG, GIF, TIFF and BigTIFF, WebP) and
+// the search for XMP packets in any bytes, passing over one read already or not, on any
+// bytes. The first byte of an input picks the chunk size; however the file is cut, its text
+// must come out the same, in pieces of bounded size, and a TIFF read by offset must give what
+// the same TIFF held in memory gives.
 
 #include "documents/archive_text.h"
 #include "documents/picture_metadata.h"
@@ -46,10 +47,10 @@ std::string read_all(std::string_view picture, std::size_t chunk, bool by_offset
     return std::move(sink.all);
 }
 
-std::string packets(std::string_view bytes, std::size_t chunk) {
+std::string packets(std::string_view bytes, std::size_t chunk, std::string_view read_already = {}) {
     memory_source in(bytes, chunk);
     collecting_sink sink;
-    check(read_xmp_packets(in, sink));
+    check(read_xmp_packets(in, sink, read_already));
     return std::move(sink.all);
 }
 
@@ -64,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string whole = read_all(picture, picture.size() + 1, false);
     check(read_all(picture, chunk, false) == whole);
     check(read_all(picture, chunk, true) == whole);
-    check(packets(picture, chunk) == packets(picture, picture.size() + 1));
+    const std::string all_packets = packets(picture, picture.size() + 1);
+    check(packets(picture, chunk) == all_packets);
+    // Passing over a packet read already (here the input's own first one, as a PDF's catalog
+    // XMP is one of its packets) does not depend on the chunks, and only ever leaves text out.
+    const std::string passed_over = packets(picture, chunk, picture);
+    check(passed_over == packets(picture, picture.size() + 1, picture));
+    check(passed_over.size() <= all_packets.size());
     return 0;
 }

@@ -5,12 +5,15 @@
 //  - fuzz_pdf: the reader as the program runs it, a helper process (ozra_pdf_text) per input;
 //    poppler's failures must never reach the fuzzer, and the parent's side must hold its
 //    promises: stopped exactly when the sink said stop, nothing handed over after that, no
-//    helper left behind.
+//    helper left behind, the XMP it hands back within its bound, and the search of the
+//    bytes for packets, which passes over that XMP, as the program runs it.
 // Debian's poppler is built without coverage instrumentation, so fuzz_pdf_here feeds
 // libFuzzer a coarse signal of its own: which of poppler's messages an input raised (numbers
 // taken out), how many pages it had, how much text came out.
 
+#include "documents/pdf_helper_protocol.h"
 #include "documents/pdf_text.h"
+#include "documents/xmp_packets.h"
 
 #include <poppler-global.h>
 
@@ -105,12 +108,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counting_sink sink(size > 0 && data[0] % 4 == 0 ? 1 : 0);
     reading_limits limits;
     limits.max_document_time = std::chrono::seconds(1);
-    const pdf_outcome outcome = read_pdf_text(bytes, sink, limits);
+    std::string xmp = "left from before";
+    const pdf_outcome outcome = read_pdf_text(bytes, sink, limits, &xmp);
     if ((outcome == pdf_outcome::stopped) != sink.stopped) {
         std::abort(); // stopped exactly when the sink said stop
     }
     if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) {
         std::abort(); // a helper left running or unreaped
+    }
+    if (xmp.size() > pdf_helper::max_xmp_frame || xmp == "left from before") {
+        std::abort(); // the XMP handed back is bounded, and never a leftover of the caller's
+    }
+    memory_source raw(bytes, 4096);
+    counting_sink packets(0);
+    if (!read_xmp_packets(raw, packets, xmp)) {
+        std::abort(); // the sink never says stop
     }
 #endif
     return 0;

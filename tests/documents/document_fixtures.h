@@ -29,11 +29,16 @@ enum class run_order { as_read, last_first };
 // A PDF written by QPdfWriter, whose page content streams are compressed: one page for each
 // entry of pages, each a list of lines drawn top to bottom in DejaVu Sans. A "|" splits a
 // line into runs drawn by separate drawText calls, each placed where the one before it ends.
-inline QByteArray written_pdf(const QList<QStringList>& pages, run_order order = run_order::as_read) {
+// With xmp, the catalog names it as the document's metadata, as QPdfWriter stores it.
+inline QByteArray written_pdf(const QList<QStringList>& pages, run_order order = run_order::as_read,
+                              const QByteArray& xmp = {}) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    if (!xmp.isEmpty()) {
+        writer.setDocumentXmpMetadata(xmp);
+    }
     QPainter painter(&writer);
     const QFont font(QStringLiteral("DejaVu Sans"), 12);
     painter.setFont(font);
@@ -227,6 +232,39 @@ inline QByteArray nested_forms_pdf(int levels, int fan, const QByteArray& text) 
             "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>", content));
     }
     return detail::assembled_pdf(objects, "<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>");
+}
+
+// A PDF whose catalog names a metadata stream holding xmp (deflated when compressed) beside
+// a page of text; with page_xmp, the page names a metadata stream of its own, uncompressed;
+// with info, the trailer names an Info dictionary of those entries.
+inline QByteArray metadata_pdf(const QByteArray& xmp, bool compressed, const QByteArray& page_xmp = {},
+                               const QByteArray& info = {}) {
+    const QByteArray content = "BT /F1 24 Tf 72 700 Td (page to page@pdf.org) Tj ET";
+    const QByteArray stored = compressed ? qCompress(xmp).mid(4) : xmp;
+    QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>",
+        "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Resources << /Font << /F1 3 0 R >> "
+        ">> " +
+            QByteArray(page_xmp.isEmpty() ? "" : "/Metadata 7 0 R ") + ">>",
+        detail::stream_object({}, content),
+        detail::stream_object(compressed ? "/Type /Metadata /Subtype /XML /Filter /FlateDecode"
+                                         : "/Type /Metadata /Subtype /XML",
+                              stored),
+        page_xmp.isEmpty() ? QByteArray("null") : detail::stream_object("/Type /Metadata /Subtype /XML", page_xmp),
+        "<< " + info + " >>"};
+    const QByteArray trailer = info.isEmpty() ? "<< /Size 9 /Root 1 0 R >>" : "<< /Size 9 /Root 1 0 R /Info 8 0 R >>";
+    return detail::assembled_pdf(objects, trailer);
+}
+
+// A PDF text string in UTF-16BE, as a hex string with its byte-order mark.
+inline QByteArray utf16_string(const QString& text) {
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text) {
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    }
+    return hex + ">";
 }
 
 } // namespace pdf_fixture

@@ -94,6 +94,15 @@ struct pdf_case {
     pdf_outcome outcome = pdf_outcome::read;
 };
 
+// An XMP packet as UTF-8, an address in it behind a character reference.
+QByteArray metadata_xmp() {
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+           "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:creator><rdf:Seq><rdf:li>Zo\xC3\xAB "
+           "xmp&#64;x.org</rdf:li>"
+           "</rdf:Seq></dc:creator></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
 QList<pdf_case> pdf_cases() {
     const QByteArray two_pages = written_pdf({{"Page one, write to one@x.org"}, {"Page two: two@y.org"}});
     const QByteArray hand_two = hand_made_pdf({"first one@x.org", "second two@y.org"}, {}, true);
@@ -154,6 +163,15 @@ QList<pdf_case> pdf_cases() {
          {},
          2s,
          pdf_outcome::failed},
+        // After the pages: Title, Author, Keywords (UTF-16, PDFDocEncoding, UTF-8 with its
+        // mark), the XMP, decompressed, as UTF-8 text. Fields of other names are not read.
+        {"Info fields and compressed XMP after the pages",
+         pdf_fixture::metadata_pdf(metadata_xmp(), true, {},
+                                   "/Keywords (\xEF\xBB\xBFk\xC3\xA9y) /Author (caf\xE9 ann@x.org) /Title " +
+                                       pdf_fixture::utf16_string(QStringLiteral("J\u00f6rg t@x.org")) +
+                                       " /Custom (not@x.org)"),
+         {"page to page@pdf.org", "\nJörg t@x.org\n", "café ann@x.org\n", "kéy\n", "Zoë xmp@x.org"},
+         {"not@", "\xC3\x83", "xmpmeta", "&#64;"}},
         {"garbage after the header", QByteArray("%PDF-1.7\n\x01\xff garbage ann@x.org ) >> endobj [[["), {}, {}},
     };
 }
@@ -234,19 +252,49 @@ private slots:
         QCOMPARE(from_file.got, from_memory.got);
     }
 
+    // The caller is handed the XMP's bytes, decompressed, to pass over in its own search.
+    void hands_over_the_xmp_data() {
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::addColumn<QByteArray>("xmp");
+        QTest::newRow("compressed") << pdf_fixture::metadata_pdf(metadata_xmp(), true) << metadata_xmp();
+        QTest::newRow("uncompressed") << pdf_fixture::metadata_pdf(metadata_xmp(), false) << metadata_xmp();
+        QTest::newRow("by QPdfWriter") << written_pdf({{"Write to ann@x.org"}}, pdf_fixture::run_order::as_read,
+                                                      metadata_xmp())
+                                       << metadata_xmp();
+        QTest::newRow("none") << hand_made_pdf({"no metadata"}) << QByteArray();
+        QTest::newRow("locked by a user password")
+            << hand_made_pdf({"secret"}, pdf_passwords{"reader", "boss"}) << QByteArray();
+    }
+    void hands_over_the_xmp() {
+        QFETCH(QByteArray, pdf);
+        QFETCH(QByteArray, xmp);
+        collecting_sink out;
+        std::string got = "left from before";
+        QCOMPARE(read_pdf_text(view(pdf), out, reading_limits{}, &got), pdf_outcome::read);
+        QCOMPARE(QByteArray::fromStdString(got), xmp);
+        const QTemporaryDir dir;
+        const QByteArray path = written_to(dir, pdf);
+        QVERIFY(!path.isEmpty());
+        got = "left from before";
+        QCOMPARE(read_pdf_file(path.toStdString(), out, reading_limits{}, &got), pdf_outcome::read);
+        QCOMPARE(QByteArray::fromStdString(got), xmp);
+    }
+
     void a_missing_file_gives_nothing() {
         collecting_sink out;
         QCOMPARE(read_pdf_file("/nonexistent/ozra/document.pdf", out, reading_limits{}), pdf_outcome::read);
         QCOMPARE(out.got, QByteArray());
     }
 
-    // A helper that loops past the time limit, dies or runs out of memory fails its document:
-    // the pages it sent before are kept, the rest of the PDF is skipped, and the reader goes on.
+    // A helper that loops past the time limit, dies, runs out of memory or writes what is no
+    // frame fails its document: the pages it sent before are kept, the rest of the PDF is
+    // skipped, and the reader goes on.
     void a_failing_child_ends_the_document_data() {
         QTest::addColumn<child_fault>("fault");
         QTest::newRow("loops") << child_fault::hang_before_second_page;
         QTest::newRow("killed by a signal") << child_fault::abort_before_second_page;
         QTest::newRow("over its memory limit") << child_fault::grab_memory_before_second_page;
+        QTest::newRow("writes a frame of no known kind") << child_fault::bad_frame_before_second_page;
     }
     void a_failing_child_ends_the_document() {
         QFETCH(child_fault, fault);

@@ -64,41 +64,57 @@ std::string png(const std::string& chunks) {
 }
 
 // ---- EXIF and TIFF files: a TIFF with IFD0 and an Exif IFD it points to (its UserComment in
-// UTF-16), in either byte order. ----
+// UTF-16), in either byte order, classic or BigTIFF. A BigTIFF's words are eight bytes; its
+// Exif pointer is an IFD8 when little-endian and a LONG (four bytes at the front of the word)
+// when big-endian, as writers give both. ----
 struct tiff_entry {
     quint16 tag;
     quint16 type;
     std::string value;
 };
-std::string tiff(const std::vector<tiff_entry>& ifd0, const std::vector<tiff_entry>& exif_ifd, bool big = false) {
+std::string tiff(const std::vector<tiff_entry>& ifd0, const std::vector<tiff_entry>& exif_ifd, bool big = false,
+                 bool bigtiff = false) {
     const auto u16 = [big](quint16 v) { return big ? be16(v) : le16(v); };
     const auto u32 = [big](quint32 v) { return big ? be32(v) : le32(v); };
-    // Layout: header (8), IFD0, the Exif IFD, then the values.
-    const quint32 ifd0_at = 8;
-    const quint32 ifd0_size = 2 + 12 * static_cast<quint32>(ifd0.size() + 1) + 4;
-    const quint32 exif_at = ifd0_at + ifd0_size;
-    const quint32 exif_size = 2 + 12 * static_cast<quint32>(exif_ifd.size()) + 4;
+    const auto word = [&](quint32 v) {
+        if (!bigtiff) {
+            return u32(v);
+        }
+        return big ? be32(0) + be32(v) : le32(v) + le32(0);
+    };
+    const quint32 w = bigtiff ? 8 : 4;
+    const quint32 head = bigtiff ? 16 : 8;
+    const quint32 count_bytes = bigtiff ? 8 : 2;
+    const quint32 entry = 4 + 2 * w;
+    // Layout: header, IFD0, the Exif IFD, then the values.
+    const quint32 ifd0_size = count_bytes + entry * static_cast<quint32>(ifd0.size() + 1) + w;
+    const quint32 exif_at = head + ifd0_size;
+    const quint32 exif_size = count_bytes + entry * static_cast<quint32>(exif_ifd.size()) + w;
     quint32 values_at = exif_at + exif_size;
     std::string values;
     const auto ifd = [&](const std::vector<tiff_entry>& entries, bool with_pointer) {
-        std::string out = u16(static_cast<quint16>(entries.size() + (with_pointer ? 1 : 0)));
+        const auto n = static_cast<quint16>(entries.size() + (with_pointer ? 1 : 0));
+        std::string out = bigtiff ? word(n) : u16(n);
         for (const tiff_entry& e : entries) {
-            out += u16(e.tag) + u16(e.type) + u32(static_cast<quint32>(e.value.size()));
-            if (e.value.size() <= 4) {
-                out += e.value + std::string(4 - e.value.size(), '\0');
+            out += u16(e.tag) + u16(e.type) + word(static_cast<quint32>(e.value.size()));
+            if (e.value.size() <= w) {
+                out += e.value + std::string(w - e.value.size(), '\0');
             } else {
-                out += u32(values_at + static_cast<quint32>(values.size()));
+                out += word(values_at + static_cast<quint32>(values.size()));
                 values += e.value;
             }
         }
-        if (with_pointer) {
-            out += u16(0x8769) + u16(4) + u32(1) + u32(exif_at);
+        if (with_pointer && bigtiff && big) {
+            out += u16(0x8769) + u16(4) + word(1) + u32(exif_at) + u32(0);
+        } else if (with_pointer) {
+            out += u16(0x8769) + u16(bigtiff ? 18 : 4) + word(1) + word(exif_at);
         }
-        return out + u32(0);
+        return out + word(0);
     };
     const std::string first = ifd(ifd0, true);
     const std::string second = ifd(exif_ifd, false);
-    return (big ? std::string("MM") : std::string("II")) + u16(42) + u32(ifd0_at) + first + second + values;
+    const std::string header = bigtiff ? u16(43) + u16(8) + u16(0) + word(head) : u16(42) + u32(head);
+    return (big ? std::string("MM") : std::string("II")) + header + first + second + values;
 }
 std::string sample_tiff() {
     return tiff({{0x013B, 2, std::string("Artist art@example.com", 23)},
@@ -245,6 +261,27 @@ void test_picture_metadata::reads_metadata_data() {
         << strings{"early@example.com", "tia@example.com"} << strings{"late@"};
     QTest::newRow("TIFF value past its end")
         << tiff(tiff_text, {}).substr(0, 120) << big << strings{"tia@example.com"} << strings{"pixel"};
+    const std::vector<tiff_entry> exif_text{{0x9286, 7, std::string("ASCII\0\0\0", 8) + "bic@example.com"}};
+    strings bigtiff_found = tiff_found;
+    bigtiff_found.push_back("bic@example.com");
+    QTest::newRow("BigTIFF little-endian, Exif pointer an IFD8")
+        << tiff(tiff_text, exif_text, false, true) << big << bigtiff_found << strings{"pixel", "xmpmeta"};
+    QTest::newRow("BigTIFF big-endian, Exif pointer a LONG")
+        << tiff(tiff_text, exif_text, true, true) << big << bigtiff_found << strings{"pixel"};
+    // Eight bytes are held in the entry of a BigTIFF, where a classic TIFF points to them.
+    const std::vector<tiff_entry> short_values{{0x013B, 2, std::string("i@nl.ch", 8)},
+                                               {0x8298, 2, std::string("(c) far@example.com", 20)}};
+    QTest::newRow("BigTIFF value of eight bytes in its entry")
+        << tiff(short_values, {}, true, true) << big << strings{"i@nl.ch", "far@example.com"} << strings{};
+    // Header 16, entry count 8, three entries of 20 (the Exif pointer among them), next offset 8.
+    QTest::newRow("BigTIFF cut after IFD0") << tiff(short_values, exif_text, false, true).substr(0, 92) << big
+                                            << strings{"i@nl.ch"} << strings{"far@", "bic@"};
+    QTest::newRow("BigTIFF with an IFD that points to itself")
+        << "II" + le16(43) + le16(8) + le16(0) + le32(16) + le32(0) + le32(1) + le32(0) + le16(0x8769) + le16(18) +
+               le32(1) + le32(0) + le32(16) + le32(0) + le32(16) + le32(0)
+        << big << strings{} << strings{};
+    QTest::newRow("BigTIFF with offsets of four bytes")
+        << tiff(tiff_text, {}, false, true).replace(4, 2, le16(4)) << big << strings{} << strings{};
     QTest::newRow("WebP XMP and EXIF") << webp(riff_chunk("EXIF", std::string("Exif\0\0", 6) + sample_tiff()) +
                                                riff_chunk("XMP ", xmp("wes&#64;example.com")))
                                        << big
@@ -272,6 +309,12 @@ void test_picture_metadata::reads_metadata() {
     limits.max_member_bytes = max_member_bytes;
     const auto read = [&](byte_source& in, text_sink& out) { return read_picture_metadata(in, out, limits); };
     check_reading(read, picture, addresses, {}, text_lacks);
+    // A TIFF that is a file of the run is read by offset, and gives the same.
+    const auto read_by_offset = [&](byte_source& in, text_sink& out) {
+        memory_seekable whole(picture, 7);
+        return read_picture_metadata(in, out, limits, &whole);
+    };
+    check_reading(read_by_offset, picture, addresses, {}, text_lacks);
     // The run answers the window between two pieces; a long field comes in many.
     memory_source in(picture);
     scanning_sink sink;
@@ -287,8 +330,9 @@ void test_picture_metadata::recognises_pictures() {
     QVERIFY(looks_like_picture_with_metadata(std::string("MM\0*", 4)));
     QVERIFY(looks_like_picture_with_metadata(std::string("RIFF\x24\0\0\0WEBPVP8 ", 16)));
     QVERIFY(!looks_like_picture_with_metadata(std::string("RIFF\x24\0\0\0WAVEfmt ", 16)));
-    QVERIFY(!looks_like_picture_with_metadata(std::string("II+\0", 4))); // BigTIFF
-    QVERIFY(!looks_like_picture_with_metadata("II\xBC\x01"));            // JPEG XR
+    QVERIFY(looks_like_picture_with_metadata(std::string("II+\0", 4))); // BigTIFF
+    QVERIFY(looks_like_picture_with_metadata(std::string("MM\0+", 4)));
+    QVERIFY(!looks_like_picture_with_metadata("II\xBC\x01")); // JPEG XR
 }
 
 QTEST_GUILESS_MAIN(test_picture_metadata)

@@ -28,24 +28,6 @@ std::string packet(const std::string& creator) {
 // Bytes around packets that look like an address when scanned as they are: never read.
 const std::string k_junk = "\x93\x01G@WT.com\x8A\x02 x@y.zz\x11\x7F";
 
-// A PDF whose catalog names a metadata stream holding xmp (deflated when compressed) beside
-// a page of text.
-QByteArray pdf_with_metadata(const QByteArray& xmp, bool compressed) {
-    using namespace pdf_fixture::detail;
-    const QByteArray content = "BT /F1 24 Tf 72 700 Td (page to page@pdf.org) Tj ET";
-    const QByteArray stored = compressed ? qCompress(xmp).mid(4) : xmp;
-    return assembled_pdf(
-        {"<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>", "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
-         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Resources << /Font << /F1 3 0 R >> "
-         ">> >>",
-         stream_object({}, content),
-         stream_object(compressed ? "/Type /Metadata /Subtype /XML /Filter /FlateDecode"
-                                  : "/Type /Metadata /Subtype /XML",
-                       stored)},
-        "<< /Size 7 /Root 1 0 R >>");
-}
-
 QByteArray be(quint32 v, int bytes) {
     QByteArray out(bytes, '\0');
     for (int i = 0; i < bytes; ++i) {
@@ -76,6 +58,8 @@ class test_xmp_packets : public QObject {
 private slots:
     void finds_packets_data();
     void finds_packets();
+    void passes_over_the_packet_read_already_data();
+    void passes_over_the_packet_read_already();
     void reads_files_data();
     void reads_files();
 };
@@ -123,6 +107,34 @@ void test_xmp_packets::finds_packets() {
                   text_lacks);
 }
 
+// A PDF's reader gives its catalog's XMP itself; the search of its bytes must not give it again.
+void test_xmp_packets::passes_over_the_packet_read_already_data() {
+    QTest::addColumn<std::string>("bytes");
+    QTest::addColumn<std::string>("read_already");
+    QTest::addColumn<strings>("addresses");
+
+    const std::string a = packet("a@example.com");
+    QTest::newRow("the one read already, of two alike, the stream's own bytes around it")
+        << a + k_junk + a << "\n " + a + "\r\n"
+        << strings{"a@example.com"};
+    QTest::newRow("another packet than the one read already")
+        << packet("b@example.com") << a << strings{"b@example.com"};
+    QTest::newRow("read already without a packet in it")
+        << a << std::string("<rdf:RDF><rdf:li>a@example.com</rdf:li></rdf:RDF>") << strings{"a@example.com"};
+    const std::string long_one =
+        packet("early@example.com</rdf:li><rdf:li>" + std::string(k_max_xmp_packet, ' ') + "late@example.com");
+    QTest::newRow("the one read already cut at the limit")
+        << long_one + packet("next@example.com") << long_one << strings{"next@example.com"};
+}
+
+void test_xmp_packets::passes_over_the_packet_read_already() {
+    QFETCH(std::string, bytes);
+    QFETCH(std::string, read_already);
+    QFETCH(strings, addresses);
+    check_reading([&](byte_source& in, text_sink& out) { return read_xmp_packets(in, out, read_already); }, bytes,
+                  addresses, {}, {});
+}
+
 // Files of the run and members of a zip: the PDF's pages beside its XMP, a TIFF read by
 // offset (a file) or held (a member), XMP found in the bytes of the other pictures.
 void test_xmp_packets::reads_files_data() {
@@ -130,12 +142,34 @@ void test_xmp_packets::reads_files_data() {
     QTest::addColumn<strings>("addresses");
 
     const QByteArray xmp = QByteArray::fromStdString(packet("author&#64;pdf.org"));
-    const QByteArray pdf = pdf_with_metadata(xmp, false);
+    const QByteArray pdf = pdf_fixture::metadata_pdf(xmp, false);
     QTest::newRow("PDF with XMP") << pdf << strings{"page@pdf.org", "author@pdf.org"};
     QTest::newRow("PDF with XMP in a zip")
         << archive_fixture::zip({{"doc.pdf", pdf}}) << strings{"page@pdf.org", "author@pdf.org"};
-    // XMP in a compressed stream is not read; the pages still are.
-    QTest::newRow("PDF with compressed XMP") << pdf_with_metadata(xmp, true) << strings{"page@pdf.org"};
+    // The helper gives the catalog's XMP, and the search of the bytes does not give it again.
+    QTest::newRow("PDF with compressed XMP")
+        << pdf_fixture::metadata_pdf(xmp, true) << strings{"page@pdf.org", "author@pdf.org"};
+    QTest::newRow("PDF with compressed XMP in a zip")
+        << archive_fixture::zip({{"doc.pdf", pdf_fixture::metadata_pdf(xmp, true)}})
+        << strings{"page@pdf.org", "author@pdf.org"};
+    QTest::newRow("PDF with compressed XMP that has no packet around it")
+        << pdf_fixture::metadata_pdf(
+               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description>"
+               "bare&#64;pdf.org</rdf:Description></rdf:RDF>",
+               true)
+        << strings{"page@pdf.org", "bare@pdf.org"};
+    // Metadata streams other than the catalog's are found in the bytes only.
+    QTest::newRow("PDF with compressed XMP and a page's own, uncompressed")
+        << pdf_fixture::metadata_pdf(xmp, true, QByteArray::fromStdString(packet("pager@pdf.org")))
+        << strings{"page@pdf.org", "author@pdf.org", "pager@pdf.org"};
+    QTest::newRow("PDF with the same XMP for its page as its catalog, uncompressed")
+        << pdf_fixture::metadata_pdf(xmp, false, xmp) << strings{"page@pdf.org", "author@pdf.org", "author@pdf.org"};
+    QTest::newRow("PDF with Info fields")
+        << pdf_fixture::metadata_pdf({}, true, {},
+                                     "/Producer (made by pro@pdf.org) /Author (Ann ann@pdf.org) /Title " +
+                                         pdf_fixture::utf16_string(QStringLiteral("J\u00f6rg jorg@pdf.org")) +
+                                         " /Custom (not@pdf.org)")
+        << strings{"page@pdf.org", "jorg@pdf.org", "ann@pdf.org", "pro@pdf.org"};
     const QByteArray tiff = tiff_file("Artist art@tiff.org", QByteArray::fromStdString(packet("xmp@tiff.org")));
     QTest::newRow("TIFF, directory after the pixels") << tiff << strings{"art@tiff.org", "xmp@tiff.org"};
     QTest::newRow("TIFF in a zip") << archive_fixture::zip({{"scan.tif", tiff}})
