@@ -277,8 +277,9 @@ void add_options(QCommandLineParser& parser) {
         {{QStringLiteral("j"), QStringLiteral("threads")},
          QCoreApplication::translate("command_line",
                                      "Read and scan with N threads; 1 reads one file at a time. Default: the "
-                                     "environment variable OZRA_THREADS, else one per hardware thread, but one for "
-                                     "a real rotating disk whose first files are not in memory."),
+                                     "environment variable OZRA_THREADS, else one per hardware thread, which read "
+                                     "one file at a time from a real rotating disk whose first files are not in "
+                                     "memory."),
          QStringLiteral("N")},
     });
     // Read by main before the command line (cli/window_start.h); here only in the help, and

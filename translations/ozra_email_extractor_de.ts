@@ -183,8 +183,8 @@ das Fenster.</translation>
         <translation>Weder die Zusammenfassung noch die nicht lesbaren Dateien ausgeben.</translation>
     </message>
     <message>
-        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread, but one for a real rotating disk whose first files are not in memory.</source>
-        <translation>Mit N Threads lesen und durchsuchen; 1 liest eine Datei nach der anderen. Vorgabe: die Umgebungsvariable OZRA_THREADS, sonst einer pro Hardware-Thread, aber einer für eine echte rotierende Festplatte, deren erste Dateien nicht im Speicher sind.</translation>
+        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread, which read one file at a time from a real rotating disk whose first files are not in memory.</source>
+        <translation>Mit N Threads lesen und durchsuchen; 1 liest eine Datei nach der anderen. Vorgabe: die Umgebungsvariable OZRA_THREADS, sonst einer pro Hardware-Thread; von einer echten rotierenden Festplatte, deren erste Dateien nicht im Speicher sind, lesen sie eine Datei nach der anderen.</translation>
     </message>
     <message>
         <source>Open the window instead, with the folder FOLDER in its folder box (a file: its folder and its name); as the first argument, FOLDER optional. Nothing remembered is changed.</source>

@@ -182,8 +182,8 @@ ventana.</translation>
         <translation>No imprimir ni el resumen ni los archivos que no se pudieron leer.</translation>
     </message>
     <message>
-        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread, but one for a real rotating disk whose first files are not in memory.</source>
-        <translation>Leer y analizar con N hilos; 1 lee un archivo cada vez. Por omisión: la variable de entorno OZRA_THREADS, o uno por hilo de hardware, pero uno solo para un disco giratorio real cuyos primeros archivos no están en memoria.</translation>
+        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread, which read one file at a time from a real rotating disk whose first files are not in memory.</source>
+        <translation>Leer y analizar con N hilos; 1 lee un archivo cada vez. Por omisión: la variable de entorno OZRA_THREADS, o uno por hilo de hardware, que leen un archivo cada vez de un disco giratorio real cuyos primeros archivos no están en memoria.</translation>
     </message>
     <message>
         <source>Open the window instead, with the folder FOLDER in its folder box (a file: its folder and its name); as the first argument, FOLDER optional. Nothing remembered is changed.</source>

@@ -182,8 +182,8 @@ s&apos;ouvre.</translation>
         <translation>N&apos;afficher ni le résumé ni les fichiers qui n&apos;ont pu être lus.</translation>
     </message>
     <message>
-        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread, but one for a real rotating disk whose first files are not in memory.</source>
-        <translation>Lire et analyser avec N threads&#xa0;; 1 lit un fichier à la fois. Par défaut&#xa0;: la variable d&apos;environnement OZRA_THREADS, sinon un par thread matériel, mais un seul pour un vrai disque rotatif dont les premiers fichiers ne sont pas en mémoire.</translation>
+        <source>Read and scan with N threads; 1 reads one file at a time. Default: the environment variable OZRA_THREADS, else one per hardware thread, which read one file at a time from a real rotating disk whose first files are not in memory.</source>
+        <translation>Lire et analyser avec N threads&#xa0;; 1 lit un fichier à la fois. Par défaut&#xa0;: la variable d&apos;environnement OZRA_THREADS, sinon un par thread matériel, qui lisent un fichier à la fois sur un vrai disque rotatif dont les premiers fichiers ne sont pas en mémoire.</translation>
     </message>
     <message>
         <source>Open the window instead, with the folder FOLDER in its folder box (a file: its folder and its name); as the first argument, FOLDER optional. Nothing remembered is changed.</source>
