@@ -380,6 +380,9 @@ private:
             if (!stopped && m_host.stop_requested()) {
                 workers.cancel();
                 stopped = true;
+                // The window is due its events at the next tick: the user who pressed Stop
+                // sees the run answer at once, not a pump interval later.
+                m_last_pump = now() - m_options.pump_interval;
             }
             pending_file& f = files.front();
             const std::string& path = paths[f.index];

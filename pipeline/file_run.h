@@ -83,7 +83,8 @@ struct file_run_options {
     // A file larger than this is read by several threads at once, a range each.
     std::int64_t range_size = std::int64_t{2} << 20;
     // True for a path whose storage answers one reader better than many (a rotating disk):
-    // the run reads it on its own thread, one file after the other, as with one thread.
+    // the workers read its files one at a time, in turns, and scan them on every thread (a run
+    // that reads inside documents reads them on its own thread, as with one thread).
     // Empty for what the kernel says of the device when threads is 0; a number of threads
     // given outright is taken as it is, since whoever gave it knows the storage (a virtual
     // disk may call itself rotating, and be none).
