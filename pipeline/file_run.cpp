@@ -364,6 +364,7 @@ private:
         if (stopping()) {
             return false;
         }
+        const merging_now merging(m_merging);
         report_detail();
         scan_pool& workers = pool();
         std::deque<pending_file> files;
@@ -382,7 +383,7 @@ private:
                 stopped = true;
                 // The window is due its events at the next tick: the user who pressed Stop
                 // sees the run answer at once, not a pump interval later.
-                m_last_pump = now() - m_options.pump_interval;
+                m_last_pump = now() - pump_interval();
             }
             pending_file& f = files.front();
             const std::string& path = paths[f.index];
@@ -425,6 +426,21 @@ private:
             tick(path);
         }
     }
+
+    // How often the window is due its events now.
+    std::chrono::milliseconds pump_interval() const {
+        return m_merging && m_options.pump_interval_while_merging ? *m_options.pump_interval_while_merging
+                                                                  : m_options.pump_interval;
+    }
+
+    // True while read_paths_parallel runs, on every way out of it.
+    struct merging_now {
+        explicit merging_now(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~merging_now() { m_flag = false; }
+        merging_now(const merging_now&) = delete;
+        merging_now& operator=(const merging_now&) = delete;
+        bool& m_flag;
+    };
 
     // Hands the workers files and ranges of files until they have enough ahead that no thread
     // waits for work, few enough that the jobs not started hold little.
@@ -520,7 +536,7 @@ private:
         // A host with no event loop to sleep in leaves the run to wait for its workers alone.
         m_waits_in_events = m_host.sleeps();
         if (m_waits_in_events) {
-            m_host.wait(m_options.pump_interval);
+            m_host.wait(pump_interval());
             m_last_pump = now();
             m_events_ran = true;
         }
@@ -624,8 +640,8 @@ private:
     // How long the merge may wait for the workers before the window is due its events.
     std::chrono::milliseconds wait_time() const {
         const auto since = now() - m_last_pump;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_options.pump_interval - since);
-        return std::clamp(left, std::chrono::milliseconds{0}, m_options.pump_interval);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pump_interval() - since);
+        return std::clamp(left, std::chrono::milliseconds{0}, pump_interval());
     }
 
     // The run's own sink: each chunk's part is merged at once, in the rhythm of merges and
@@ -755,7 +771,7 @@ private:
             report_detail();
             m_last_progress = t;
         }
-        if (t - m_last_pump < m_options.pump_interval) {
+        if (t - m_last_pump < pump_interval()) {
             return false;
         }
         merge();
@@ -769,6 +785,7 @@ private:
     const file_run_options& m_options;
     const unsigned m_threads;
     bool m_one_reader = false; // the entry being read is on storage read on the run's own thread
+    bool m_merging = false;    // workers read, and this thread merges what they found
     // What the merge knows of the ids of each unit (0 the run's own, then the workers'): the
     // texts, into the units' arenas, and the epoch each last went to the merge in.
     struct known_source {

@@ -60,6 +60,9 @@ public:
 struct file_run_options {
     // While files are read, the window answers at least this often.
     std::chrono::milliseconds pump_interval{25};
+    // While workers read and the run's thread only merges what they found, at least this often
+    // instead; unset for pump_interval. A pump costs the run most where its thread also reads.
+    std::optional<std::chrono::milliseconds> pump_interval_while_merging;
     // Progress (and its detail) is shown at most this often: a status bar rewritten faster is
     // only noise.
     std::chrono::milliseconds progress_interval{100};

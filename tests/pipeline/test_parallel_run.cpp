@@ -550,6 +550,8 @@ private slots:
     void one_reader_for_a_rotating_disk();
     void threads_given_outright_read_a_rotating_disk_in_parallel();
     void new_mid_run_with_repeats_in_flight();
+    void pumps_while_merging_data();
+    void pumps_while_merging();
     void stop_inside_a_large_file_data();
     void stop_inside_a_large_file();
 };
@@ -958,6 +960,51 @@ void test_parallel_run::new_mid_run_with_repeats_in_flight() {
         QCOMPARE(g_emails, expected);
         QCOMPARE(box.text(), copy_text(expected));
         QCOMPARE(r.found, std::int32_t(12 * pool.size()));
+    }
+}
+
+void test_parallel_run::pumps_while_merging_data() {
+    QTest::addColumn<unsigned>("threads");
+    QTest::addColumn<bool>("merging_interval"); // a short interval for while workers read
+    QTest::addColumn<bool>("often");            // pumped at least once every few clock reads
+    QTest::newRow("workers, a short interval while merging") << 4U << true << true;
+    QTest::newRow("workers, the one interval") << 4U << false << false;
+    QTest::newRow("one thread reads: the one interval, whatever is set for merging") << 1U << true << false;
+}
+
+// The run's thread only merging while workers read is pumped at the interval set for that; a
+// run whose thread reads too keeps the other one.
+void test_parallel_run::pumps_while_merging() {
+    QFETCH(unsigned, threads);
+    QFETCH(bool, merging_interval);
+    QFETCH(bool, often);
+    QTemporaryDir dir;
+    const std::string root = make_tree(dir, 31, {60, 20000, false});
+    reset_list();
+    fake_list_box box;
+    host h;
+    h.tfo = root;
+    h.cs = false; // no walk, whose pumps come before each file whatever the interval
+    file_run_options o;
+    o.threads = threads;
+    o.one_reader_for = [](const std::string&) { return false; };
+    // The clock moves a millisecond at each look: pumps come by the looks, not by the machine.
+    std::chrono::steady_clock::time_point t;
+    int looks = 0;
+    o.clock = [&] {
+        ++looks;
+        return t += std::chrono::milliseconds(1);
+    };
+    o.pump_interval = std::chrono::milliseconds(100000);
+    if (merging_interval) {
+        o.pump_interval_while_merging = std::chrono::milliseconds(1);
+    }
+    run_file_extraction({"*.*"}, box, h, o);
+    QVERIFY(looks > 20);
+    if (often) {
+        QVERIFY2(h.pumps >= looks / 16, "pumped seldom while merging");
+    } else {
+        QCOMPARE(h.pumps, 0);
     }
 }
 

@@ -88,10 +88,11 @@ void main_form::cex_click() {
             options.make_documents = [] { return std::make_unique<inside_reader>(); };
         }
         options.clock = m_services.run_clock;
-        // The window's thread merges while the workers read; between two merges it takes the
+        // While workers read, the window's thread only merges; between two merges it takes the
         // events that came, so that a key, a repaint or a screen reader's question waits a
-        // couple of milliseconds, not the tens a pump per file run's default would leave.
-        options.pump_interval = std::chrono::milliseconds{2};
+        // couple of milliseconds, not the tens the default leaves. Where it reads too, a pump
+        // that often would cost the run half its speed, and the default stays.
+        options.pump_interval_while_merging = std::chrono::milliseconds{2};
         left_out_before = left_out_count();
         r = run_file_extraction(*entries, m_te_box, host, options);
         m_progress = nullptr;
