@@ -1,5 +1,7 @@
 #include "core/address_index.h"
 
+#include "core/address_hash.h"
+
 namespace {
 
 std::uint64_t fold_multiply(std::uint64_t a, std::uint64_t b) noexcept {
@@ -25,10 +27,8 @@ std::uint64_t load32(const char* p) noexcept {
 
 } // namespace
 
-// Eight bytes a step with one multiply each: addresses are short, and absl's general
-// string hash costs more than the probe it feeds. The last, partial word is read with
-// overlapping loads, never byte by byte through the stack.
-std::size_t address_index::entry_hash::operator()(std::string_view s) const noexcept {
+// The last, partial word is read with overlapping loads, never byte by byte through the stack.
+std::size_t address_hash(std::string_view s) noexcept {
     const char* p = s.data();
     std::size_t n = s.size();
     std::uint64_t h = k_seed ^ n;
@@ -70,4 +70,8 @@ std::pair<bool, std::uint32_t> address_index::insert(std::string_view s, std::ui
 void address_index::clear() {
     m_set.clear();
     m_long.clear();
+}
+
+std::size_t address_index::entry_hash::operator()(std::string_view s) const noexcept {
+    return address_hash(s);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/address_hash.h"
 #include "core/chunk_scanner.h"
 #include "core/email_batch.h"
 #include "fs/file_reader.h"
@@ -135,7 +136,7 @@ private:
     email_batch m_scratch; // what the scan settled in the last chunk
     scan_part m_part;
     address_arena m_arena;
-    absl::flat_hash_map<std::string_view, std::uint32_t> m_ids; // texts in m_arena
+    absl::flat_hash_map<std::string_view, std::uint32_t, address_hasher> m_ids; // texts in m_arena
     // For each id, the number of the part that last held it, so a part lists it once, and
     // where in the part's ids it stands.
     std::vector<std::uint32_t> m_in_part;
