@@ -220,12 +220,8 @@ std::string help_end() {
     return end;
 }
 
-// The options' and arguments' texts are translated; their names and FILE, PATTERN, N stay.
-void add_options(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "command_line",
-        "Collects the e-mail addresses in the files and folders named, keeps each once and prints the list.\n"
-        "Each PATH is a file or a folder; - reads standard input. Without arguments the window opens."));
+// What is read, and where the list goes and in which order.
+void add_harvest_options(QCommandLineParser& parser) {
     parser.addOptions({
         {{QStringLiteral("r"), QStringLiteral("recursive")},
          QCoreApplication::translate("command_line", "Read the matching files of every sub-folder too.")},
@@ -249,6 +245,12 @@ void add_options(QCommandLineParser& parser) {
                                      "97-2003, OpenDocument, EPUB, mail, Outlook .pst, .ost, .msg and winmail.dat, "
                                      "RTF, HTML, vCard, iCalendar, picture metadata, zip, tar, 7z, gz, bz2, xz, zst, "
                                      "UTF-16), each recognised by its content.")},
+    });
+}
+
+// How the list is written: its line ends, its form, or into the list saved in a file.
+void add_output_options(QCommandLineParser& parser) {
+    parser.addOptions({
         {QStringLiteral("crlf"),
          QCoreApplication::translate("command_line", "End the lines on standard output with CR LF.")},
         {QStringLiteral("format"),
@@ -271,6 +273,12 @@ void add_options(QCommandLineParser& parser) {
                                      "list back to it; standard output lists only the addresses added. A FILE with "
                                      "a line that is no address is refused."),
          QStringLiteral("FILE")},
+    });
+}
+
+// How the run goes: what it says beside the list, and with how many threads.
+void add_run_options(QCommandLineParser& parser) {
+    parser.addOptions({
         {{QStringLiteral("q"), QStringLiteral("quiet")},
          QCoreApplication::translate("command_line",
                                      "Print neither the summary nor the files that could not be read.")},
@@ -282,22 +290,41 @@ void add_options(QCommandLineParser& parser) {
                                      "memory."),
          QStringLiteral("N")},
     });
-    // Read by main before the command line (cli/window_start.h); here only in the help, and
-    // refused anywhere else.
+}
+
+// --window, which main reads before the command line (cli/window_start.h); here only in the
+// help, and refused anywhere else.
+void add_window_option(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("window"),
                       QCoreApplication::translate("command_line",
                                                   "Open the window instead, with the folder FOLDER in its folder box "
                                                   "(a file: its folder and its name); as the first argument, FOLDER "
                                                   "optional. Nothing remembered is changed.")});
-    add_rule_options(parser);
-    // Qt's own help option also offers --help-all with options for windows, which mean
-    // nothing here.
+}
+
+// The program's own -h and -V: Qt's help option also offers --help-all with options for
+// windows, which mean nothing here.
+void add_help_options(QCommandLineParser& parser) {
     parser.addOptions({
         {{QStringLiteral("h"), QStringLiteral("help")},
          QCoreApplication::translate("command_line", "Show this help and end.")},
         {{QStringLiteral("V"), QStringLiteral("version")},
          QCoreApplication::translate("command_line", "Show the program's version and end.")},
     });
+}
+
+// The options' and arguments' texts are translated; their names and FILE, PATTERN, N stay.
+void add_options(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "command_line",
+        "Collects the e-mail addresses in the files and folders named, keeps each once and prints the list.\n"
+        "Each PATH is a file or a folder; - reads standard input. Without arguments the window opens."));
+    add_harvest_options(parser);
+    add_output_options(parser);
+    add_run_options(parser);
+    add_window_option(parser);
+    add_rule_options(parser);
+    add_help_options(parser);
     parser.addPositionalArgument(
         QStringLiteral("PATH"),
         QCoreApplication::translate("command_line", "A file or a folder to read; - for standard input."),
@@ -331,18 +358,9 @@ bool read_list_form(const QCommandLineParser& parser, request& r, std::string& p
     return true;
 }
 
-// Checks the arguments into a request; on a fault, the one-line message that names it.
-std::optional<request> read_request(const QCommandLineParser& parser, std::string& problem) {
-    request r;
-    if (parser.isSet(QStringLiteral("window"))) {
-        problem = cli_text(
-            QCoreApplication::translate("command_line", "--window comes first, with at most one FOLDER after it"));
-        return std::nullopt;
-    }
-    r.recursive = parser.isSet(QStringLiteral("recursive"));
-    r.crlf = parser.isSet(QStringLiteral("crlf"));
-    r.quiet = parser.isSet(QStringLiteral("quiet"));
-    r.documents = parser.isSet(QStringLiteral("documents"));
+// Reads --threads into r, OZRA_THREADS where it is not given: false, with the one-line
+// message, for a count out of range.
+bool read_threads(const QCommandLineParser& parser, request& r, std::string& problem) {
     r.threads = run_threads_from_environment();
     if (parser.isSet(QStringLiteral("threads"))) {
         bool number = false;
@@ -351,16 +369,27 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
             problem = cli_text(
                 QCoreApplication::translate("command_line", "--threads takes a number from 1 to 1024, not '%1'"),
                 {to_bytes(parser.value(QStringLiteral("threads")))});
-            return std::nullopt;
+            return false;
         }
         r.threads = n;
     }
+    return true;
+}
+
+// The patterns of --files, every file where none is given.
+std::vector<std::string> read_patterns(const QCommandLineParser& parser) {
+    std::vector<std::string> patterns;
     for (const QString& pattern : parser.values(QStringLiteral("files"))) {
-        r.patterns.push_back(to_bytes(pattern));
+        patterns.push_back(to_bytes(pattern));
     }
-    if (r.patterns.empty()) {
-        r.patterns.emplace_back("*.*");
+    if (patterns.empty()) {
+        patterns.emplace_back("*.*");
     }
+    return patterns;
+}
+
+// Reads --sort into r: false, with the one-line message, for a mode it does not know.
+bool read_sort_mode(const QCommandLineParser& parser, request& r, std::string& problem) {
     if (parser.isSet(QStringLiteral("sort"))) {
         const QString mode = parser.value(QStringLiteral("sort"));
         if (mode == QLatin1String("user")) {
@@ -370,34 +399,40 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
         } else {
             problem = cli_text(QCoreApplication::translate("command_line", "--sort takes user or server, not '%1'"),
                                {to_bytes(mode)});
-            return std::nullopt;
+            return false;
         }
     }
+    return true;
+}
+
+// Reads --output and --append-to into r: false, with the one-line message, for either
+// without a file name and for both at once.
+bool read_targets(const QCommandLineParser& parser, request& r, std::string& problem) {
     r.output = to_bytes(parser.value(QStringLiteral("output")));
     r.append_to = to_bytes(parser.value(QStringLiteral("append-to")));
     if (parser.isSet(QStringLiteral("output")) && r.output.empty()) {
         problem = cli_text(QCoreApplication::translate("command_line", "--output needs a file name"));
-        return std::nullopt;
+        return false;
     }
     if (parser.isSet(QStringLiteral("append-to")) && r.append_to.empty()) {
         problem = cli_text(QCoreApplication::translate("command_line", "--append-to needs a file name"));
-        return std::nullopt;
+        return false;
     }
     if (!r.output.empty() && !r.append_to.empty()) {
         problem =
             cli_text(QCoreApplication::translate("command_line", "--output and --append-to cannot be used together"));
-        return std::nullopt;
+        return false;
     }
-    if (!read_list_form(parser, r, problem)) {
-        return std::nullopt;
-    }
-    if (r.output == "-") {
-        r.output.clear();
-    }
+    return true;
+}
+
+// Reads the PATHs into r's sources, each one that is not there into r.missing: false, with
+// the one-line message, for none given and for standard input named twice.
+bool read_paths(const QCommandLineParser& parser, request& r, std::string& problem) {
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) {
         problem = cli_text(QCoreApplication::translate("command_line", "no PATH given (try --help)"));
-        return std::nullopt;
+        return false;
     }
     bool standard_input = false;
     for (const QString& text : paths) {
@@ -406,7 +441,7 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
             if (standard_input) {
                 problem =
                     cli_text(QCoreApplication::translate("command_line", "standard input (-) can be read only once"));
-                return std::nullopt;
+                return false;
             }
             standard_input = true;
             r.sources.push_back({named_source::kind::standard_input, path});
@@ -419,6 +454,36 @@ std::optional<request> read_request(const QCommandLineParser& parser, std::strin
             continue;
         }
         r.sources.push_back({S_ISDIR(st.st_mode) ? named_source::kind::folder : named_source::kind::file, path});
+    }
+    return true;
+}
+
+// Checks the arguments into a request; on a fault, the one-line message that names it.
+std::optional<request> read_request(const QCommandLineParser& parser, std::string& problem) {
+    request r;
+    if (parser.isSet(QStringLiteral("window"))) {
+        problem = cli_text(
+            QCoreApplication::translate("command_line", "--window comes first, with at most one FOLDER after it"));
+        return std::nullopt;
+    }
+    r.recursive = parser.isSet(QStringLiteral("recursive"));
+    r.crlf = parser.isSet(QStringLiteral("crlf"));
+    r.quiet = parser.isSet(QStringLiteral("quiet"));
+    r.documents = parser.isSet(QStringLiteral("documents"));
+    if (!read_threads(parser, r, problem)) {
+        return std::nullopt;
+    }
+    r.patterns = read_patterns(parser);
+    // --format, --domains and --count are judged beside --append-to, so read after it.
+    if (!read_sort_mode(parser, r, problem) || !read_targets(parser, r, problem) ||
+        !read_list_form(parser, r, problem)) {
+        return std::nullopt;
+    }
+    if (r.output == "-") {
+        r.output.clear();
+    }
+    if (!read_paths(parser, r, problem)) {
+        return std::nullopt;
     }
     return r;
 }
@@ -593,18 +658,88 @@ file_run_result harvest(const request& r, const document_reader_maker& make_docu
     return result;
 }
 
-} // namespace
-
-int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
-                     const document_readers& documents) {
-    QCommandLineParser parser;
+// Reads the arguments into parser: false when it cannot make sense of them.
+bool parse_arguments(QCommandLineParser& parser, const std::vector<std::string>& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     add_options(parser);
     QStringList texts;
     for (const std::string& argument : arguments) {
         texts.append(from_bytes(argument));
     }
-    if (!parser.parse(texts)) {
+    return parser.parse(texts);
+}
+
+// Names each PATH that is not there, unless the run is to be quiet.
+void report_missing(const request& r, std::FILE* err) {
+    if (!r.quiet) {
+        for (const std::string& missing : r.missing) {
+            std::fprintf(err, "%s: %s\n", k_program, missing.c_str());
+        }
+    }
+}
+
+// The summary on standard error, as the window's status bar words it, the numbers grouped
+// where a translation is in place.
+void print_summary(const file_run_result& result, std::uint64_t left_out_before, std::FILE* err) {
+    const std::string summary =
+        cli_text(status_summary_text(result.found, result.added, g_total, left_out_count() - left_out_before));
+    std::fprintf(err, "%s\n", summary.c_str());
+}
+
+// The status a run that wrote its list ends with: a signal's, 2 for a PATH not read, else
+// whether it found any address.
+int end_status(const request& r, const file_run_result& result, bool named_unread) {
+    if (const int signal = stop_signals::caught(); signal != 0) {
+        return 128 + signal;
+    }
+    if (!r.missing.empty() || named_unread) {
+        return 2;
+    }
+    return result.found > 0 ? 0 : 1;
+}
+
+// The run of a request read and checked: the list started (from its file, for --append-to),
+// harvested, sorted and written; the status to end with.
+int run_request(const request& r, const address_rules& rules, const document_reader_maker& make_documents,
+                std::FILE* out, std::FILE* err) {
+    reset_list();
+    added_box box;
+    if (!r.append_to.empty()) {
+        if (std::string problem; !read_saved_list(r.append_to, box, problem, &rules)) {
+            return fail(err, problem);
+        }
+        box.set_text({});
+    }
+    // The saved list is taken as it is; the rules judge what the run adds to it.
+    const rules_in_force in_force(rules);
+    const std::uint64_t left_out_before = left_out_count();
+    // From here a signal ends the run and leaves the rest to be written as it is.
+    const stop_signals stop_on_signal;
+    // A list grown in its file must not die with a reader of standard output that left early
+    // (| head): the closed output is only an error to end with, once the file is written.
+    const closed_output_kept_alive keep_alive(!r.append_to.empty());
+    const file_run_options defaults;
+    line_printer printer(out, r.crlf, k_flush_within - defaults.pump_interval);
+    bool named_unread = false;
+    const file_run_result result = harvest(r, make_documents, box, printer, err, named_unread);
+    if (r.sort_mode) {
+        replace_emails(module1::sort_emails(g_emails, *r.sort_mode));
+    }
+    if (const int status = write_results(r, box, printer, err); status != 0) {
+        return status;
+    }
+    if (!r.quiet) {
+        print_summary(result, left_out_before, err);
+    }
+    return end_status(r, result, named_unread);
+}
+
+} // namespace
+
+int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                     const document_readers& documents) {
+    QCommandLineParser parser;
+    if (!parse_arguments(parser, arguments)) {
         return fail(err,
                     cli_text(QCoreApplication::translate("command_line", "%1 (try --help)"), {parser_error(parser)}));
     }
@@ -628,49 +763,6 @@ int run_command_line(const std::vector<std::string>& arguments, std::FILE* out, 
     if (r->documents && !(make_documents = documents(problem))) {
         return fail(err, problem);
     }
-    if (!r->quiet) {
-        for (const std::string& missing : r->missing) {
-            std::fprintf(err, "%s: %s\n", k_program, missing.c_str());
-        }
-    }
-
-    reset_list();
-    added_box box;
-    if (!r->append_to.empty()) {
-        if (!read_saved_list(r->append_to, box, problem, &*rules)) {
-            return fail(err, problem);
-        }
-        box.set_text({});
-    }
-    // The saved list is taken as it is; the rules judge what the run adds to it.
-    const rules_in_force in_force(*rules);
-    const std::uint64_t left_out_before = left_out_count();
-    // From here a signal ends the run and leaves the rest to be written as it is.
-    const stop_signals stop_on_signal;
-    // A list grown in its file must not die with a reader of standard output that left early
-    // (| head): the closed output is only an error to end with, once the file is written.
-    const closed_output_kept_alive keep_alive(!r->append_to.empty());
-    const file_run_options defaults;
-    line_printer printer(out, r->crlf, k_flush_within - defaults.pump_interval);
-    bool named_unread = false;
-    const file_run_result result = harvest(*r, make_documents, box, printer, err, named_unread);
-    if (r->sort_mode) {
-        replace_emails(module1::sort_emails(g_emails, *r->sort_mode));
-    }
-    if (const int status = write_results(*r, box, printer, err); status != 0) {
-        return status;
-    }
-    if (!r->quiet) {
-        // As the window's status bar words it, the numbers grouped where a translation is in place.
-        const std::string summary =
-            cli_text(status_summary_text(result.found, result.added, g_total, left_out_count() - left_out_before));
-        std::fprintf(err, "%s\n", summary.c_str());
-    }
-    if (const int signal = stop_signals::caught(); signal != 0) {
-        return 128 + signal;
-    }
-    if (!r->missing.empty() || named_unread) {
-        return 2;
-    }
-    return result.found > 0 ? 0 : 1;
+    report_missing(*r, err);
+    return run_request(*r, *rules, make_documents, out, err);
 }

@@ -49,23 +49,10 @@ bool folder_holds(const std::string& folder, const std::vector<std::string>& pat
     return false;
 }
 
-} // namespace
-
-bool read_saved_list(const std::string& path, list_box& box, std::string& problem, const address_rules* shape) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) {
-            return true;
-        }
-        problem = path + ": " + error_text(errno);
-        return false;
-    }
-    file_reader reader;
-    errno = 0;
-    if (!reader.open(path)) {
-        problem = path + ": " + error_text(errno != 0 ? errno : EINVAL);
-        return false;
-    }
+// Reads the list's lines from reader into box, a chunk at a time: false, with the message that
+// says why, for a read that fails or a line that is no address.
+bool read_list_lines(const std::string& path, file_reader& reader, list_box& box, std::string& problem,
+                     const address_rules* shape) {
     list_line_reader lines(shape);
     email_batch batch;
     std::int32_t found = 0;
@@ -92,6 +79,26 @@ bool read_saved_list(const std::string& path, list_box& box, std::string& proble
             return true;
         }
     }
+}
+
+} // namespace
+
+bool read_saved_list(const std::string& path, list_box& box, std::string& problem, const address_rules* shape) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            return true;
+        }
+        problem = path + ": " + error_text(errno);
+        return false;
+    }
+    file_reader reader;
+    errno = 0;
+    if (!reader.open(path)) {
+        problem = path + ": " + error_text(errno != 0 ? errno : EINVAL);
+        return false;
+    }
+    return read_list_lines(path, reader, box, problem, shape);
 }
 
 bool run_would_read(const std::string& target, const std::vector<named_source>& sources,

@@ -90,41 +90,55 @@ const std::string& folder() {
     return f;
 }
 
-} // namespace
+// What one input asks for: its first three bytes the run's shape, the rest the file's text.
+struct fuzz_case {
+    std::int64_t range;
+    std::size_t chunk;
+    unsigned threads;
+    int stop_after;
+    std::string text;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) {
-        return 0;
-    }
-    const std::int64_t range = 1 + data[0] % 64 * (data[0] >= 128 ? 37 : 1);
-    const std::size_t chunk = 1 + data[1] % 97;
-    const unsigned threads = 2 + data[2] % 4;
-    const int stop_after = data[2] >> 2;
-    const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
+fuzz_case read_case(const std::uint8_t* data, std::size_t size) {
+    return {1 + data[0] % 64 * (data[0] >= 128 ? 37 : 1), 1 + data[1] % 97U, 2 + data[2] % 4U, data[2] >> 2,
+            std::string(reinterpret_cast<const char*>(data) + 3, size - 3)};
+}
 
+// Writes text as the one file the run reads.
+void write_input(const std::string& text) {
     const std::string path = folder() + "/input.txt";
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-            std::abort();
-        }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+        std::abort();
     }
+}
 
+// The run over the file, in ranges and chunks of the sizes asked, by the threads asked,
+// stopped after the chunks asked.
+file_run_result run_in_ranges(const fuzz_case& c) {
     reset_list();
     null_box box;
     g_chunks = 0;
-    quiet_host host(folder(), stop_after);
+    quiet_host host(folder(), c.stop_after);
     file_run_options o;
-    o.threads = threads;
-    o.range_size = range;
-    o.make_reader = [chunk] { return std::make_unique<sized_reader>(chunk); };
+    o.threads = c.threads;
+    o.range_size = c.range;
+    o.make_reader = [chunk = c.chunk] { return std::make_unique<sized_reader>(chunk); };
     o.one_reader_for = [](const std::string&) { return false; };
-    const file_run_result r = run_file_extraction({"input.txt"}, box, host, o);
+    return run_file_extraction({"input.txt"}, box, host, o);
+}
 
+// The addresses of a scan of the whole text, cut to the run's count where it stopped.
+std::vector<std::string> scanned(const std::string& text, const file_run_result& r) {
     std::vector<std::string> all = module1::extract_emails(std::string_view(text));
     if (r.stopped && r.found >= 0 && static_cast<std::size_t>(r.found) <= all.size()) {
         all.resize(static_cast<std::size_t>(r.found));
     }
+    return all;
+}
+
+// The list all makes: each address once, where it is first found; one empty slot for none.
+std::vector<std::string> first_seen(const std::vector<std::string>& all) {
     std::vector<std::string> first;
     std::unordered_set<std::string> seen;
     for (const std::string& a : all) {
@@ -135,10 +149,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.empty()) {
         first.emplace_back();
     }
-    if (r.found != static_cast<std::int32_t>(all.size()) || g_emails != first) {
+    return first;
+}
+
+// Aborts, naming the case, unless the run found what the scan found and kept its list.
+void check_same_as_scan(const fuzz_case& c, const file_run_result& r, const std::vector<std::string>& all) {
+    if (r.found != static_cast<std::int32_t>(all.size()) || g_emails != first_seen(all)) {
         std::fprintf(stderr, "range %lld chunk %zu threads %u stop after %d: found %d of %zu\n",
-                     static_cast<long long>(range), chunk, threads, stop_after, r.found, all.size());
+                     static_cast<long long>(c.range), c.chunk, c.threads, c.stop_after, r.found, all.size());
         std::abort();
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) {
+        return 0;
+    }
+    const fuzz_case c = read_case(data, size);
+    write_input(c.text);
+    const file_run_result r = run_in_ranges(c);
+    check_same_as_scan(c, r, scanned(c.text, r));
     return 0;
 }

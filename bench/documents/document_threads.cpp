@@ -275,38 +275,47 @@ std::string utf8(const QString& s) {
     return s.toStdString();
 }
 
+// An address of the corpus, noted among those planted.
+std::string plant_address(std::set<QString>& planted, corpus& c) {
+    const QString a = c.address();
+    planted.insert(a);
+    return utf8(a);
+}
+
+// Message m of a store: a body of twenty planted lines, a sender and two recipients, and the
+// headers a received message keeps.
+pst_fixture::message make_pst_message(int m, std::set<QString>& planted, corpus& c) {
+    pst_fixture::message message;
+    std::string body;
+    for (int l = 0; l < 20; ++l) {
+        body += utf8(planted_line(planted, c)) + "\r\n";
+    }
+    const std::string subject = "report " + std::to_string(m);
+    const std::string from = plant_address(planted, c);
+    std::string to;
+    for (int r = 0; r < 2; ++r) {
+        const std::string a = plant_address(planted, c);
+        to += (r > 0 ? ", " : "") + a;
+        message.recipients.push_back({pst_fixture::text(true, k_name_id, "Rita"), pst_fixture::text(true, k_smtp, a)});
+    }
+    // A received message keeps the headers it came with; readpst prints them as they are.
+    const std::string headers = "From: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject + "\r\n";
+    message.props = {pst_fixture::text(true, k_subject, subject), pst_fixture::text(true, k_sender, from),
+                     pst_fixture::text(true, k_headers, headers), pst_fixture::text(true, k_body, body)};
+    return message;
+}
+
+// The folder of stores Outlook data files, written where it was not made before; the
+// number of distinct addresses planted in them, the same whether they were written or not.
 std::size_t make_pst_folder(const QString& dir, corpus& c, int stores) {
     std::set<QString> planted;
     const QString mark = dir + QStringLiteral(".made");
     const bool made = QFile::exists(mark);
     QDir().mkpath(dir);
-    const auto address = [&] {
-        const QString a = c.address();
-        planted.insert(a);
-        return utf8(a);
-    };
     for (int s = 0; s < stores; ++s) {
         pst_fixture::store store;
         for (int m = 0; m < k_messages_per_store; ++m) {
-            pst_fixture::message message;
-            std::string body;
-            for (int l = 0; l < 20; ++l) {
-                body += utf8(planted_line(planted, c)) + "\r\n";
-            }
-            const std::string subject = "report " + std::to_string(m);
-            const std::string from = address();
-            std::string to;
-            for (int r = 0; r < 2; ++r) {
-                const std::string a = address();
-                to += (r > 0 ? ", " : "") + a;
-                message.recipients.push_back(
-                    {pst_fixture::text(true, k_name_id, "Rita"), pst_fixture::text(true, k_smtp, a)});
-            }
-            // A received message keeps the headers it came with; readpst prints them as they are.
-            const std::string headers = "From: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject + "\r\n";
-            message.props = {pst_fixture::text(true, k_subject, subject), pst_fixture::text(true, k_sender, from),
-                             pst_fixture::text(true, k_headers, headers), pst_fixture::text(true, k_body, body)};
-            store.messages.push_back(message);
+            store.messages.push_back(make_pst_message(m, planted, c));
         }
         if (!made) {
             const std::string bytes = pst_fixture::write_store(store);
@@ -320,6 +329,39 @@ std::size_t make_pst_folder(const QString& dir, corpus& c, int stores) {
 
 const char* const k_rg = " | rg -o --no-filename --no-line-number '[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}'"
                          " | sort -u";
+
+// The row of readpst, each store's messages written out and then searched, against o; a
+// line that says so where readpst is not installed.
+void readpst_row(const std::string& folder, const std::string& work, const std::string& out, int repeats,
+                 const series& o) {
+    if (std::system("command -v readpst > /dev/null") != 0) {
+        std::printf("readpst is not installed (Debian: pst-utils)\n");
+        return;
+    }
+    // readpst makes a folder per store; its messages, one file each, are then searched. With
+    // -j 0 it forks no job of its own that could still be writing when rg starts.
+    const std::string cmd = "rm -rf '" + work + "' && mkdir '" + work + "' && for f in '" + folder + "'/*.pst; do d='" +
+                            work + "'/$(basename \"$f\"); mkdir \"$d\"; readpst -q -j 0 -S -o " +
+                            "\"$d\" \"$f\"; done && rg -a -u -o --no-filename --no-line-number " +
+                            "'[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}' '" + work + "' | sort -u";
+    series p;
+    for (int i = 0; i < repeats; ++i) {
+        p.runs.push_back(shell(cmd, out));
+    }
+    p.found = lines_of(out);
+    std::printf("%-34s %9.3f %9.2f %10zu\n", "readpst -j 0 -S, then rg -o", p.wall(), p.wall() / o.wall(), p.found);
+}
+
+// The row of the floor, the stores' UTF-16 strings searched, against o.
+void strings_floor_row(const std::string& folder, const std::string& out, int repeats, const series& o) {
+    series f;
+    const std::string floor = "for f in '" + folder + "'/*.pst; do strings -el \"$f\"; done" + k_rg;
+    for (int i = 0; i < repeats; ++i) {
+        f.runs.push_back(shell(floor, out));
+    }
+    f.found = lines_of(out);
+    std::printf("%-34s %9.3f %9.2f %10zu\n", "floor: strings -el, then rg -o", f.wall(), f.wall() / o.wall(), f.found);
+}
 
 void pst_rows(const std::string& cli, const std::string& root, corpus& c, int repeats) {
     const int stores = 200;
@@ -337,30 +379,8 @@ void pst_rows(const std::string& cli, const std::string& root, corpus& c, int re
     std::printf("%-34s %9s %9s %10s\n", "reader", "wall s", "/ ours", "found");
     std::printf("%-34s %9.3f %9.2f %10zu\n", "ours, --documents, nothing set", o.wall(), 1.0, o.found);
     std::printf("%-34s %9.3f %9.2f %10zu\n", "ours, --documents -j 1", one.wall(), one.wall() / o.wall(), one.found);
-    if (std::system("command -v readpst > /dev/null") == 0) {
-        // readpst makes a folder per store; its messages, one file each, are then searched. With
-        // -j 0 it forks no job of its own that could still be writing when rg starts.
-        const std::string cmd = "rm -rf '" + work + "' && mkdir '" + work + "' && for f in '" + folder +
-                                "'/*.pst; do d='" + work +
-                                "'/$(basename \"$f\"); mkdir \"$d\"; readpst -q -j 0 -S -o " +
-                                "\"$d\" \"$f\"; done && rg -a -u -o --no-filename --no-line-number " +
-                                "'[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}' '" + work + "' | sort -u";
-        series p;
-        for (int i = 0; i < repeats; ++i) {
-            p.runs.push_back(shell(cmd, out));
-        }
-        p.found = lines_of(out);
-        std::printf("%-34s %9.3f %9.2f %10zu\n", "readpst -j 0 -S, then rg -o", p.wall(), p.wall() / o.wall(), p.found);
-    } else {
-        std::printf("readpst is not installed (Debian: pst-utils)\n");
-    }
-    series f;
-    const std::string floor = "for f in '" + folder + "'/*.pst; do strings -el \"$f\"; done" + k_rg;
-    for (int i = 0; i < repeats; ++i) {
-        f.runs.push_back(shell(floor, out));
-    }
-    f.found = lines_of(out);
-    std::printf("%-34s %9.3f %9.2f %10zu\n", "floor: strings -el, then rg -o", f.wall(), f.wall() / o.wall(), f.found);
+    readpst_row(folder, work, out, repeats, o);
+    strings_floor_row(folder, out, repeats, o);
 }
 
 // Other work on the machine changes what the threads gain: the figures say how much there was.

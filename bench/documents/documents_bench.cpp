@@ -266,32 +266,37 @@ double run_pipeline(const format& f, const std::string& folder, std::size_t& cou
     return rc == -1 ? -1 : s;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    const int per_format = argc > 1 ? std::atoi(argv[1]) : 300;
-    const char* base = std::getenv("OZRA_BENCH_DIR");
-    const QString root = base != nullptr ? QString::fromLocal8Bit(base) + QStringLiteral("/documents")
-                                         : QStringLiteral("/tmp/ozra_bench_documents");
+// The addresses the documents are written with: 2000 of them, the same on every run.
+corpus make_corpus() {
     corpus c;
     rng pool(7);
     for (int i = 0; i < 2000; ++i) {
         c.addresses.push_back(
             QStringLiteral("user%1.n%2@host%3.example.org").arg(i).arg(pool.below(100)).arg(pool.below(50)));
     }
+    return c;
+}
+
+// The folder of per_format documents of format f below root, written where it is not yet there.
+std::string format_folder(const QString& root, const format& f, int per_format, corpus& c) {
+    const QString dir =
+        root + QLatin1Char('/') + QLatin1String(f.name) + QLatin1Char('-') + QString::number(per_format);
+    if (!QDir(dir).exists()) {
+        QDir().mkpath(dir);
+        for (int i = 0; i < per_format; ++i) {
+            write(dir + QStringLiteral("/doc%1.%2").arg(i).arg(QLatin1String(f.name)), f.make(c));
+        }
+    }
+    return QFile::encodeName(dir).toStdString();
+}
+
+// One line for each format: the file run's time and the pipeline's, their ratio and the
+// distinct addresses each found.
+void bench_formats(const QString& root, int per_format, corpus& c) {
     std::printf("%-5s %6s %10s %10s %8s %10s %10s\n", "kind", "files", "ours s", "pipe s", "pipe/us", "ours addr",
                 "pipe addr");
     for (const format& f : k_formats) {
-        const QString dir =
-            root + QLatin1Char('/') + QLatin1String(f.name) + QLatin1Char('-') + QString::number(per_format);
-        if (!QDir(dir).exists()) {
-            QDir().mkpath(dir);
-            for (int i = 0; i < per_format; ++i) {
-                write(dir + QStringLiteral("/doc%1.%2").arg(i).arg(QLatin1String(f.name)), f.make(c));
-            }
-        }
-        const std::string folder = QFile::encodeName(dir).toStdString();
+        const std::string folder = format_folder(root, f, per_format, c);
         std::size_t ours = 0;
         std::size_t theirs = 0;
         // Once to warm the page cache, then measured.
@@ -301,34 +306,39 @@ int main(int argc, char* argv[]) {
         std::printf("%-5s %6d %10.3f %10.3f %8.2f %10zu %10zu\n", f.name, per_format, ours_s, pipe_s, pipe_s / ours_s,
                     ours, theirs);
     }
+}
 
-    mixed_tree(root, c);
+// Writes big, a .tar.gz of four parts of a hundred blocks of text each.
+void write_big_archive(const QString& big, corpus& c) {
+    struct archive* a = archive_write_new();
+    archive_write_set_format_pax_restricted(a);
+    archive_write_add_filter_gzip(a);
+    archive_write_open_filename(a, QFile::encodeName(big).constData());
+    const QByteArray block = text_block(c, 20000);
+    for (int m = 0; m < 4; ++m) {
+        struct archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, QByteArray("part" + QByteArray::number(m) + ".txt").constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, block.size() * 100);
+        archive_write_header(a, e);
+        for (int i = 0; i < 100; ++i) {
+            archive_write_data(a, block.constData(), static_cast<size_t>(block.size()));
+        }
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
 
-    // A .tar.gz far larger than any buffer, alone in its folder: the memory it costs must
-    // not grow with it.
+// A .tar.gz far larger than any buffer, alone in its folder: the memory it costs must
+// not grow with it.
+void bench_big_archive(const QString& root, corpus& c) {
     const QString big_dir = root + QStringLiteral("/big");
     const QString big = big_dir + QStringLiteral("/big.tar.gz");
     if (!QFile::exists(big)) {
         QDir().mkpath(big_dir);
-        struct archive* a = archive_write_new();
-        archive_write_set_format_pax_restricted(a);
-        archive_write_add_filter_gzip(a);
-        archive_write_open_filename(a, QFile::encodeName(big).constData());
-        const QByteArray block = text_block(c, 20000);
-        for (int m = 0; m < 4; ++m) {
-            struct archive_entry* e = archive_entry_new();
-            archive_entry_set_pathname(e, QByteArray("part" + QByteArray::number(m) + ".txt").constData());
-            archive_entry_set_filetype(e, AE_IFREG);
-            archive_entry_set_perm(e, 0644);
-            archive_entry_set_size(e, block.size() * 100);
-            archive_write_header(a, e);
-            for (int i = 0; i < 100; ++i) {
-                archive_write_data(a, block.constData(), static_cast<size_t>(block.size()));
-            }
-            archive_entry_free(e);
-        }
-        archive_write_close(a);
-        archive_write_free(a);
+        write_big_archive(big, c);
     }
     std::ofstream("/proc/self/clear_refs") << "5";
     const double rss_before = status_mib("VmRSS");
@@ -339,5 +349,19 @@ int main(int argc, char* argv[]) {
                 "before, peak %.1f MiB (+%.1f MiB)\n",
                 4.0 * 100 * static_cast<double>(text_block(c, 20000).size()) / 1e6,
                 static_cast<double>(QFileInfo(big).size()) / 1e6, big_s, found, rss_before, peak, peak - rss_before);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const int per_format = argc > 1 ? std::atoi(argv[1]) : 300;
+    const char* base = std::getenv("OZRA_BENCH_DIR");
+    const QString root = base != nullptr ? QString::fromLocal8Bit(base) + QStringLiteral("/documents")
+                                         : QStringLiteral("/tmp/ozra_bench_documents");
+    corpus c = make_corpus();
+    bench_formats(root, per_format, c);
+    mixed_tree(root, c);
+    bench_big_archive(root, c);
     return 0;
 }

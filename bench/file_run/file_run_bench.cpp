@@ -91,6 +91,44 @@ std::vector<std::string> make_addresses(std::size_t n, rng& r) {
     return pool;
 }
 
+// Appends address a to buf in one of the forms mail gives it: a From line, a mailto link or
+// a name in brackets.
+void append_address(std::string& buf, const std::string& a, rng& r) {
+    switch (r.below(3)) {
+    case 0:
+        buf += "\r\nFrom: ";
+        buf += k_names[r.below(k_names.size())];
+        buf += " <";
+        buf += a;
+        buf += ">\r\n";
+        break;
+    case 1:
+        buf += " mailto:";
+        buf += a;
+        buf += ", ";
+        break;
+    default:
+        buf += " (";
+        buf += a;
+        buf += ") ";
+    }
+}
+
+// Appends a word to buf and counts it into since_at and line, ending the line past 70 bytes.
+void append_word(std::string& buf, std::size_t& since_at, std::size_t& line, rng& r) {
+    const char* w = k_words[r.below(k_words.size())];
+    buf += w;
+    const std::size_t n = std::char_traits<char>::length(w);
+    since_at += n + 1;
+    line += n + 1;
+    if (line > 70) {
+        buf += ".\r\n";
+        line = 0;
+    } else {
+        buf += ' ';
+    }
+}
+
 // Writes bytes of mail-like text with one address from pool every `spacing` bytes or so.
 void write_text(const std::string& path, std::size_t bytes, std::size_t spacing, const std::vector<std::string>& pool,
                 rng& r) {
@@ -103,39 +141,11 @@ void write_text(const std::string& path, std::size_t bytes, std::size_t spacing,
     while (written + buf.size() < bytes) {
         if (since_at >= spacing) {
             const std::size_t before = buf.size();
-            const std::string& a = pool[r.below(pool.size())];
-            switch (r.below(3)) {
-            case 0:
-                buf += "\r\nFrom: ";
-                buf += k_names[r.below(k_names.size())];
-                buf += " <";
-                buf += a;
-                buf += ">\r\n";
-                break;
-            case 1:
-                buf += " mailto:";
-                buf += a;
-                buf += ", ";
-                break;
-            default:
-                buf += " (";
-                buf += a;
-                buf += ") ";
-            }
+            append_address(buf, pool[r.below(pool.size())], r);
             since_at = buf.size() - before;
             line = 0;
         } else {
-            const char* w = k_words[r.below(k_words.size())];
-            buf += w;
-            const std::size_t n = std::char_traits<char>::length(w);
-            since_at += n + 1;
-            line += n + 1;
-            if (line > 70) {
-                buf += ".\r\n";
-                line = 0;
-            } else {
-                buf += ' ';
-            }
+            append_word(buf, since_at, line, r);
         }
         if (buf.size() >= (1u << 20)) {
             out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
@@ -417,6 +427,175 @@ double time_rg(const std::string& path, bool one_thread, long& lines) {
     return rc == 0 ? s : -1;
 }
 
+// The thread counts the window runs with: 1, 2, 4 and every hardware thread, each once and
+// none beyond the hardware's.
+std::vector<unsigned> thread_counts(unsigned all) {
+    std::vector<unsigned> counts{1, 2, 4, all};
+    counts.erase(std::remove_if(counts.begin(), counts.end(), [all](unsigned n) { return n > all; }), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    return counts;
+}
+
+// The window under test and what watches it while it runs.
+struct bench_window {
+    main_form& form;
+    paint_watch& watch;
+    post_watch& posts;
+};
+
+// One run of the window over in with n threads: seconds, worst paint gap, RSS rise, summary,
+// the median wait of a call posted to the window during the run.
+struct run_figures {
+    double seconds;
+    double gap_ms;
+    double rss_rise;
+    QString summary;
+    double post_ms;
+    std::size_t posts;
+};
+
+run_figures run_window(bench_window& w, const input& in, unsigned n) {
+    w.form.findChild<QAction*>(QStringLiteral("mn"))->trigger();
+    w.form.findChild<QLineEdit*>(QStringLiteral("tfo"))->setText(QFile::decodeName(in.path.c_str()));
+    w.form.findChild<QLineEdit*>(QStringLiteral("tf"))->setText(QStringLiteral("*.*, "));
+    w.form.findChild<QCheckBox*>(QStringLiteral("cs"))->setChecked(true);
+    // 0: as the window starts, with the threads and the storage it finds.
+    if (n == 0) {
+        ::unsetenv("OZRA_THREADS");
+    } else {
+        ::setenv("OZRA_THREADS", std::to_string(n).c_str(), 1);
+    }
+    QApplication::processEvents();
+    const double rss_before = status_mib("VmRSS");
+    reset_peak();
+    QElapsedTimer t;
+    w.watch.start();
+    w.posts.start();
+    t.start();
+    w.form.findChild<QPushButton*>(QStringLiteral("cex"))->click();
+    const double run_s = seconds(t);
+    const double gap = w.watch.stop_ms();
+    std::size_t calls = 0;
+    const double post_ms = w.posts.stop_median_ms(calls);
+    // Calls posted near the end run here, after the run: none is to count.
+    QApplication::processEvents();
+    const double peak = status_mib("VmHWM");
+    return run_figures{
+        run_s,   gap,  peak - rss_before, w.form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage(),
+        post_ms, calls};
+}
+
+// The plain reads of an input, its cache warmed first: by one thread, the base of the ratios,
+// and by every hardware thread.
+struct plain_reads {
+    std::size_t bytes;
+    double one_s;
+    double all_s;
+};
+
+plain_reads time_plain_reads(const input& in, unsigned all, std::vector<char>& buf) {
+    read_all(in.path, buf); // warms the cache for what follows
+    QElapsedTimer t;
+    t.start();
+    const std::size_t bytes = read_all(in.path, buf);
+    const double read_s = seconds(t);
+    t.restart();
+    read_parallel(in.path, all);
+    return {bytes, read_s, seconds(t)};
+}
+
+// The seconds of the warm runs the rg pipelines are measured against.
+struct warm_runs {
+    double all_s;   // with the last of the thread counts, every hardware thread
+    double start_s; // as the window starts
+};
+
+// Runs the window over in with each count of threads, then as it starts, and prints each
+// run's figures and the summary, which every run must give alike.
+warm_runs time_warm_runs(bench_window& w, const input& in, const std::vector<unsigned>& counts, double read_s) {
+    QString summary;
+    warm_runs warm{};
+    for (const unsigned n : counts) {
+        const run_figures f = run_window(w, in, n);
+        if (!summary.isEmpty() && f.summary != summary) {
+            std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
+        }
+        summary = f.summary;
+        warm.all_s = f.seconds;
+        std::printf("file run, %2u threads:   %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB  "
+                    "posted call median wait %.2f ms (%zu)\n",
+                    n, f.seconds, f.seconds / read_s, f.gap_ms, f.rss_rise, f.post_ms, f.posts);
+    }
+    {
+        const run_figures f = run_window(w, in, 0);
+        if (f.summary != summary) {
+            std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
+        }
+        std::printf("file run, as it starts (%s): %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB  "
+                    "posted call median wait %.2f ms (%zu)\n",
+                    on_rotating_disk(in.path) ? "rotating disk: one reader" : "every thread", f.seconds,
+                    f.seconds / read_s, f.gap_ms, f.rss_rise, f.post_ms, f.posts);
+        warm.start_s = f.seconds;
+    }
+    std::printf("summary:    %s\n", summary.toUtf8().constData());
+    ::unsetenv("OZRA_THREADS");
+    return warm;
+}
+
+// With the page cache dropped before each (root only): the plain reads and the runs with
+// every hardware thread and as the window starts, the runs against the parallel read.
+void time_cold(bench_window& w, const input& in, unsigned all, std::vector<char>& buf) {
+    if (!drop_page_cache()) {
+        std::printf("cold cache skipped: dropping the page cache needs root\n");
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    read_all(in.path, buf);
+    const double cold_read_s = seconds(t);
+    drop_page_cache();
+    t.restart();
+    read_parallel(in.path, all);
+    const double cold_par_s = seconds(t);
+    drop_page_cache();
+    const run_figures f = run_window(w, in, all);
+    drop_page_cache();
+    const run_figures f0 = run_window(w, in, 0);
+    ::unsetenv("OZRA_THREADS");
+    std::printf("cold: read 1 thread %.3f s, read %u threads %.3f s, file run %u threads %.3f s  "
+                "run/parallel read %.2f; as it starts %.3f s  run/parallel read %.2f\n",
+                cold_read_s, all, cold_par_s, all, f.seconds, f.seconds / cold_par_s, f0.seconds,
+                f0.seconds / cold_par_s);
+}
+
+// The rg pipelines over in, on one thread and on all, beside the warm runs.
+void time_rg_pipelines(const input& in, const warm_runs& warm) {
+    long lines1 = 0;
+    long lines_n = 0;
+    const double rg1 = time_rg(in.path, true, lines1);
+    const double rgn = time_rg(in.path, false, lines_n);
+    std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / warm.all_s);
+    std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f; rg / run as it starts = %.2f)\n", rgn, lines_n,
+                rgn / warm.all_s, rgn / warm.start_s);
+}
+
+// Every figure of one input, printed as it is taken.
+void bench_input(bench_window& w, const input& in, const std::vector<unsigned>& counts, unsigned all,
+                 std::vector<char>& buf, bool rg) {
+    const plain_reads reads = time_plain_reads(in, all, buf);
+    std::printf("\n== %s: %.0f MB in %s\n", in.name, static_cast<double>(reads.bytes) / 1e6, in.path.c_str());
+    std::printf("plain read, 1 thread:   %.3f s (the base of the ratios)\n", reads.one_s);
+    std::printf("plain read, %2u threads: %.3f s\n", all, reads.all_s);
+    const warm_runs warm = time_warm_runs(w, in, counts, reads.one_s);
+    time_cold(w, in, all, buf);
+    if (rg) {
+        time_rg_pipelines(in, warm);
+    } else {
+        std::printf("rg pipelines skipped (rg not installed, or OZRA_BENCH_NO_RG set)\n");
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -436,131 +615,17 @@ int main(int argc, char* argv[]) {
 
     std::vector<char> buf(std::size_t{1} << 20);
     const unsigned all = std::max(1U, std::thread::hardware_concurrency());
-    std::vector<unsigned> counts{1, 2, 4, all};
-    counts.erase(std::remove_if(counts.begin(), counts.end(), [all](unsigned n) { return n > all; }), counts.end());
-    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    const std::vector<unsigned> counts = thread_counts(all);
     paint_watch watch(*form.findChild<QStatusBar*>(QStringLiteral("sb")));
     std::printf("hardware threads: %u\n", all);
-
     post_watch posts;
-
-    // One run of the window over in with n threads: seconds, worst paint gap, RSS rise, summary,
-    // the median wait of a call posted to the window during the run.
-    struct run_figures {
-        double seconds;
-        double gap_ms;
-        double rss_rise;
-        QString summary;
-        double post_ms;
-        std::size_t posts;
-    };
-    auto run_window = [&](const input& in, unsigned n) {
-        form.findChild<QAction*>(QStringLiteral("mn"))->trigger();
-        form.findChild<QLineEdit*>(QStringLiteral("tfo"))->setText(QFile::decodeName(in.path.c_str()));
-        form.findChild<QLineEdit*>(QStringLiteral("tf"))->setText(QStringLiteral("*.*, "));
-        form.findChild<QCheckBox*>(QStringLiteral("cs"))->setChecked(true);
-        // 0: as the window starts, with the threads and the storage it finds.
-        if (n == 0) {
-            ::unsetenv("OZRA_THREADS");
-        } else {
-            ::setenv("OZRA_THREADS", std::to_string(n).c_str(), 1);
-        }
-        QApplication::processEvents();
-        const double rss_before = status_mib("VmRSS");
-        reset_peak();
-        QElapsedTimer t;
-        watch.start();
-        posts.start();
-        t.start();
-        form.findChild<QPushButton*>(QStringLiteral("cex"))->click();
-        const double run_s = seconds(t);
-        const double gap = watch.stop_ms();
-        std::size_t calls = 0;
-        const double post_ms = posts.stop_median_ms(calls);
-        // Calls posted near the end run here, after the run: none is to count.
-        QApplication::processEvents();
-        const double peak = status_mib("VmHWM");
-        return run_figures{
-            run_s,   gap,  peak - rss_before, form.findChild<QStatusBar*>(QStringLiteral("sb"))->currentMessage(),
-            post_ms, calls};
-    };
+    bench_window window{form, watch, posts};
 
     for (const input& in : inputs) {
         if (argc > 2 && std::string(in.name).find(argv[2]) == std::string::npos) {
             continue;
         }
-        read_all(in.path, buf); // warms the cache for what follows
-        QElapsedTimer t;
-        t.start();
-        const std::size_t bytes = read_all(in.path, buf);
-        const double read_s = seconds(t);
-        t.restart();
-        read_parallel(in.path, all);
-        const double read_par_s = seconds(t);
-
-        std::printf("\n== %s: %.0f MB in %s\n", in.name, static_cast<double>(bytes) / 1e6, in.path.c_str());
-        std::printf("plain read, 1 thread:   %.3f s (the base of the ratios)\n", read_s);
-        std::printf("plain read, %2u threads: %.3f s\n", all, read_par_s);
-        QString summary;
-        double run_all_s = 0;
-        double run_start_s = 0;
-        for (const unsigned n : counts) {
-            const run_figures f = run_window(in, n);
-            if (!summary.isEmpty() && f.summary != summary) {
-                std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
-            }
-            summary = f.summary;
-            run_all_s = f.seconds;
-            std::printf("file run, %2u threads:   %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB  "
-                        "posted call median wait %.2f ms (%zu)\n",
-                        n, f.seconds, f.seconds / read_s, f.gap_ms, f.rss_rise, f.post_ms, f.posts);
-        }
-        {
-            const run_figures f = run_window(in, 0);
-            if (f.summary != summary) {
-                std::printf("THE SUMMARY DIFFERS: %s\n", f.summary.toUtf8().constData());
-            }
-            std::printf("file run, as it starts (%s): %.3f s  run/read %.2f  worst paint gap %.1f ms  RSS +%.1f MiB  "
-                        "posted call median wait %.2f ms (%zu)\n",
-                        on_rotating_disk(in.path) ? "rotating disk: one reader" : "every thread", f.seconds,
-                        f.seconds / read_s, f.gap_ms, f.rss_rise, f.post_ms, f.posts);
-            run_start_s = f.seconds;
-        }
-        std::printf("summary:    %s\n", summary.toUtf8().constData());
-        ::unsetenv("OZRA_THREADS");
-
-        if (drop_page_cache()) {
-            t.restart();
-            read_all(in.path, buf);
-            const double cold_read_s = seconds(t);
-            drop_page_cache();
-            t.restart();
-            read_parallel(in.path, all);
-            const double cold_par_s = seconds(t);
-            drop_page_cache();
-            const run_figures f = run_window(in, all);
-            drop_page_cache();
-            const run_figures f0 = run_window(in, 0);
-            ::unsetenv("OZRA_THREADS");
-            std::printf("cold: read 1 thread %.3f s, read %u threads %.3f s, file run %u threads %.3f s  "
-                        "run/parallel read %.2f; as it starts %.3f s  run/parallel read %.2f\n",
-                        cold_read_s, all, cold_par_s, all, f.seconds, f.seconds / cold_par_s, f0.seconds,
-                        f0.seconds / cold_par_s);
-        } else {
-            std::printf("cold cache skipped: dropping the page cache needs root\n");
-        }
-        if (rg) {
-            long lines1 = 0;
-            long lines_n = 0;
-            const double rg1 = time_rg(in.path, true, lines1);
-            const double rgn = time_rg(in.path, false, lines_n);
-            std::printf("rg -j1:     %.3f s   (%ld addresses; rg -j1 / run = %.2f)\n", rg1, lines1, rg1 / run_all_s);
-            std::printf("rg:         %.3f s   (%ld addresses; rg / run = %.2f; rg / run as it starts = %.2f)\n", rgn,
-                        lines_n, rgn / run_all_s, rgn / run_start_s);
-        } else {
-            std::printf("rg pipelines skipped (rg not installed, or OZRA_BENCH_NO_RG set)\n");
-        }
-        std::fflush(stdout);
+        bench_input(window, in, counts, all, buf, rg);
     }
     return 0;
 }

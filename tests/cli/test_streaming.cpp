@@ -230,6 +230,47 @@ void drain(int master, QByteArray& into) {
     }
 }
 
+// What the program wrote to err, a file of the test's own, which this closes.
+QByteArray said_in(std::FILE* err) {
+    std::rewind(err);
+    char said[512] = {};
+    std::fread(said, 1, sizeof said - 1, err);
+    std::fclose(err);
+    return QByteArray(said);
+}
+
+// Hands the program its source as source names it: a FIFO, a pipe read as /dev/fd/7, or a
+// pipe on standard input, feed's writing end left to the test.
+void give_source(const QString& source, const std::string& fifo, int (&feed)[2], child_fds& fds, QStringList& args) {
+    if (source == QLatin1String("fifo")) {
+        make_fifo(fifo);
+        // Opened for reading too, the FIFO has a writer at once and keeps what is written
+        // until the program opens it; the program sees its end once this is closed.
+        ::close(feed[1]);
+        feed[1] = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        QVERIFY(feed[1] >= 0);
+        args << QString::fromStdString(fifo);
+    } else if (source == QLatin1String("pipe")) {
+        fds.pipe = feed[0];
+        args << QStringLiteral("/dev/fd/%1").arg(k_pipe_fd);
+    } else {
+        fds.in = feed[0];
+        args << QStringLiteral("-");
+    }
+}
+
+// Feeds more addresses, one at a time, each read back from out, until the terminal has shown
+// the progress line at least once; found counts them.
+void feed_until_progress_shown(int feed, int out, int master, QByteArray& printed, QByteArray& shown, int& found) {
+    for (int n = 0; !shown.contains("files read") && n < 1000; ++n) {
+        const QByteArray line = "n" + QByteArray::number(n) + "@a.org\n";
+        QVERIFY(write_all(feed, line));
+        QVERIFY2(read_until(out, printed, line), printed.constData());
+        ++found;
+        drain(master, shown);
+    }
+}
+
 } // namespace
 
 class test_streaming : public QObject {
@@ -277,20 +318,9 @@ void test_streaming::arrives_before_the_end() {
     QVERIFY(::pipe2(feed, O_CLOEXEC) == 0 && ::pipe2(out, O_CLOEXEC) == 0);
     child_fds fds{-1, out[1], -1, -1};
     QStringList args = before;
-    if (source == QLatin1String("fifo")) {
-        make_fifo(fifo);
-        // Opened for reading too, the FIFO has a writer at once and keeps what is written
-        // until the program opens it; the program sees its end once this is closed.
-        ::close(feed[1]);
-        feed[1] = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-        QVERIFY(feed[1] >= 0);
-        args << QString::fromStdString(fifo);
-    } else if (source == QLatin1String("pipe")) {
-        fds.pipe = feed[0];
-        args << QStringLiteral("/dev/fd/%1").arg(k_pipe_fd);
-    } else {
-        fds.in = feed[0];
-        args << QStringLiteral("-");
+    give_source(source, fifo, feed, fds, args);
+    if (QTest::currentTestFailed()) {
+        return;
     }
     std::FILE* err = std::tmpfile();
     fds.err = fileno(err);
@@ -314,12 +344,8 @@ void test_streaming::arrives_before_the_end() {
 
     const QByteArray mine = crlf ? "one@a.org\r\ntwo@b.org\r\n" : "one@a.org\ntwo@b.org\n";
     QCOMPARE(printed, first + mine);
-    std::rewind(err);
-    char said[512] = {};
-    std::fread(said, 1, sizeof said - 1, err);
-    std::fclose(err);
     const int found = 3 + (first.isEmpty() ? 0 : 1);
-    QCOMPARE(QByteArray(said), summary(found, found - 1, found - 1));
+    QCOMPARE(said_in(err), summary(found, found - 1, found - 1));
     QVERIFY2(exited_with(status, 0), qPrintable(QString::number(status)));
     if (before.contains(QStringLiteral("--append-to"))) {
         QCOMPARE(file_bytes(beside.filePath(QStringLiteral("list.txt"))), QByteArray("one@a.org\r\ntwo@b.org\r\n"));
@@ -374,13 +400,11 @@ void test_streaming::signal_ends_the_run() {
     QVERIFY(write_all(feed[1], "one@a.org\n"));
     QVERIFY2(read_until(out[0], printed, "one@a.org\n"), printed.constData());
     int found = 1;
-    // More addresses, one at a time, until the progress line has been drawn at least once.
-    for (int n = 0; err_terminal && !shown.contains("files read") && n < 1000; ++n) {
-        const QByteArray line = "n" + QByteArray::number(n) + "@a.org\n";
-        QVERIFY(write_all(feed[1], line));
-        QVERIFY2(read_until(out[0], printed, line), printed.constData());
-        ++found;
-        drain(term.master, shown);
+    if (err_terminal) {
+        feed_until_progress_shown(feed[1], out[0], term.master, printed, shown, found);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
     }
     QVERIFY(!err_terminal || shown.contains("files read"));
     // One write, so one read: once two@b.org is out, the address cut after it has been read.
@@ -407,11 +431,7 @@ void test_streaming::signal_ends_the_run() {
         QVERIFY2(shown.endsWith("\r\033[K" + last), shown.right(200).constData());
         QVERIFY(shown.lastIndexOf("files read") < shown.lastIndexOf("\r\033[K"));
     } else {
-        std::rewind(err_file);
-        char said[512] = {};
-        std::fread(said, 1, sizeof said - 1, err_file);
-        std::fclose(err_file);
-        QCOMPARE(QByteArray(said), summary(found, found, total));
+        QCOMPARE(said_in(err_file), summary(found, found, total));
     }
     if (append) {
         QCOMPARE(file_bytes(list), "zed@q.com\r\n" + QByteArray(printed).replace("\n", "\r\n"));

@@ -36,6 +36,31 @@ QString list_as_te() {
     return t;
 }
 
+// Ends the run in the middle as how says: Esc, Stop clicked, pressed with Space or by
+// assistive technology, closing the window, or File Exit.
+void end_the_run(main_form_fixture& w, const QString& how, QPushButton* stop) {
+    if (how == QLatin1String("esc")) {
+        w.child<QPlainTextEdit>("te")->setFocus();
+        QTest::keyClick(w.child<QPlainTextEdit>("te"), Qt::Key_Escape);
+    } else if (how == QLatin1String("stop click")) {
+        QTest::mouseClick(stop, Qt::LeftButton);
+    } else if (how == QLatin1String("stop space")) {
+        stop->setFocus();
+        QTest::keyClick(stop, Qt::Key_Space);
+    } else if (how == QLatin1String("stop press")) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(stop);
+        QVERIFY(button != nullptr && button->actionInterface() != nullptr);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The press clicks a moment later, still within this pump.
+        QTRY_VERIFY(!stop->isDown());
+    } else if (how == QLatin1String("close")) {
+        QVERIFY(!w.form->close());
+        QVERIFY(w.form->isVisible());
+    } else {
+        w.child<QAction>("mexit")->trigger();
+    }
+}
+
 } // namespace
 
 class test_main_form_file_run : public QObject {
@@ -136,25 +161,9 @@ void test_main_form_file_run::stop_in_the_middle_of_a_run() {
         if (call != 2) {
             return;
         }
-        if (how == QLatin1String("esc")) {
-            w.child<QPlainTextEdit>("te")->setFocus();
-            QTest::keyClick(w.child<QPlainTextEdit>("te"), Qt::Key_Escape);
-        } else if (how == QLatin1String("stop click")) {
-            QTest::mouseClick(stop, Qt::LeftButton);
-        } else if (how == QLatin1String("stop space")) {
-            stop->setFocus();
-            QTest::keyClick(stop, Qt::Key_Space);
-        } else if (how == QLatin1String("stop press")) {
-            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(stop);
-            QVERIFY(button != nullptr && button->actionInterface() != nullptr);
-            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            // The press clicks a moment later, still within this pump.
-            QTRY_VERIFY(!stop->isDown());
-        } else if (how == QLatin1String("close")) {
-            QVERIFY(!w.form->close());
-            QVERIFY(w.form->isVisible());
-        } else {
-            w.child<QAction>("mexit")->trigger();
+        end_the_run(w, how, stop);
+        if (QTest::currentTestFailed()) {
+            return;
         }
         if (only_stops) {
             // The press shows before the run has ended, under the button's own name.

@@ -37,6 +37,8 @@ class clipboard;
 class domains_form;
 struct drop_meaning;
 class event_pump;
+struct file_run_options;
+struct file_run_result;
 class modal_ui;
 class run_progress_view;
 struct save_result;
@@ -118,6 +120,10 @@ private:
     // of the list and the summary.
     void run_text_extraction(const email_batch& emails);
     void cex_click();
+    // The file run over entries, with its progress bar and Stop in the status bar while it lasts.
+    file_run_result run_files(const std::vector<std::string>& entries);
+    // The file run's options as the window's controls and environment stand now.
+    file_run_options run_options() const;
     void cfo_click();
     void cf_click();
     // The folder box's text as a chosen folder makes it: a selection made for another folder is dropped.

@@ -74,29 +74,8 @@ void main_form::cex_click() {
     // The run's merges reach the box at most every 100 ms: each append lays the box out
     // afresh, and a list box appended at every merge would cost the run more than its reading.
     m_te_box.hold(true);
-    file_run_result r;
-    std::uint64_t left_out_before = 0;
-    {
-        // Stop is Esc by another way: it asks nothing of a run that has ended, and it is gone
-        // before the summary, so no press of it can land after the run.
-        run_progress_view view(*m_sb, [this] { m_run.ask_stop(); });
-        m_progress = &view;
-        window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, m_run, view);
-        file_run_options options;
-        options.threads = run_threads_from_environment();
-        if (m_cd->isChecked()) {
-            options.make_documents = [] { return std::make_unique<inside_reader>(); };
-        }
-        options.clock = m_services.run_clock;
-        // While workers read, the window's thread only merges; between two merges it takes the
-        // events that came, so that a key, a repaint or a screen reader's question waits a
-        // couple of milliseconds, not the tens the default leaves. Where it reads too, a pump
-        // that often would cost the run half its speed, and the default stays.
-        options.pump_interval_while_merging = std::chrono::milliseconds{2};
-        left_out_before = left_out_count();
-        r = run_file_extraction(*entries, m_te_box, host, options);
-        m_progress = nullptr;
-    }
+    const std::uint64_t left_out_before = left_out_count();
+    const file_run_result r = run_files(*entries);
     const bool close_now = m_run.end();
     m_te_box.hold(false);
 
@@ -105,6 +84,32 @@ void main_form::cex_click() {
     if (close_now) {
         close();
     }
+}
+
+file_run_result main_form::run_files(const std::vector<std::string>& entries) {
+    // Stop is Esc by another way: it asks nothing of a run that has ended, and it is gone
+    // before the summary, so no press of it can land after the run.
+    run_progress_view view(*m_sb, [this] { m_run.ask_stop(); });
+    m_progress = &view;
+    window_host host(*m_cs, *m_tfo, m_services.pump, *m_sb, m_run, view);
+    const file_run_result r = run_file_extraction(entries, m_te_box, host, run_options());
+    m_progress = nullptr;
+    return r;
+}
+
+file_run_options main_form::run_options() const {
+    file_run_options options;
+    options.threads = run_threads_from_environment();
+    if (m_cd->isChecked()) {
+        options.make_documents = [] { return std::make_unique<inside_reader>(); };
+    }
+    options.clock = m_services.run_clock;
+    // While workers read, the window's thread only merges; between two merges it takes the
+    // events that came, so that a key, a repaint or a screen reader's question waits a
+    // couple of milliseconds, not the tens the default leaves. Where it reads too, a pump
+    // that often would cost the run half its speed, and the default stays.
+    options.pump_interval_while_merging = std::chrono::milliseconds{2};
+    return options;
 }
 
 // The run in progress still stands in this window's frames: the window closes only once
