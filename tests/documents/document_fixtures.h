@@ -516,3 +516,33 @@ inline QList<header> all() {
 }
 
 } // namespace picture_fixture
+
+#include "tests/support/temp_tree.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace fixture_files {
+
+// Writes bytes to a new file in dir (count numbers them) and returns its path. Under
+// OZRA_FUZZ_SEEDS a copy goes there too, named by the running row: the fuzzers start from
+// what the tests make.
+inline std::string written(const QTemporaryDir& dir, int& count, const QByteArray& bytes) {
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string path = temp_tree::temp_path(dir) + "/file" + std::to_string(count++);
+    temp_tree::write_file(path, view);
+    if (const char* seeds = std::getenv("OZRA_FUZZ_SEEDS"); seeds != nullptr && QTest::currentDataTag() != nullptr) {
+        QDir().mkpath(QString::fromLocal8Bit(seeds));
+        QString tag = QString::fromUtf8(QTest::currentDataTag());
+        tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("_"));
+        temp_tree::write_file(std::string(seeds) + "/" + tag.toStdString(), view);
+    }
+    return path;
+}
+
+} // namespace fixture_files

@@ -277,17 +277,7 @@ void test_inside_reader::initTestCase() {
 }
 
 std::string test_inside_reader::write(const QByteArray& bytes) {
-    const std::string path = temp_tree::temp_path(m_dir) + "/file" + std::to_string(m_files++);
-    temp_tree::write_file(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    // The fuzzers start from what the tests make.
-    if (const char* seeds = std::getenv("OZRA_FUZZ_SEEDS"); seeds != nullptr && QTest::currentDataTag() != nullptr) {
-        QDir().mkpath(QString::fromLocal8Bit(seeds));
-        QString tag = QString::fromUtf8(QTest::currentDataTag());
-        tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("_"));
-        temp_tree::write_file(std::string(seeds) + "/" + tag.toStdString(),
-                              std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    }
-    return path;
+    return fixture_files::written(m_dir, m_files, bytes);
 }
 
 void test_inside_reader::reads_the_text_inside_data() {
