@@ -25,8 +25,9 @@ address_index g_index;
 std::string g_appended;
 
 // What the list knows of where each address came from, slot for slot beside g_emails while
-// both have the same size (a write to g_emails from outside the merges may break that: the
-// origins are then forgotten, never misplaced). last_file is the file counted last in files.
+// both have the same size. A write to g_emails from outside the merges that changes its size
+// makes them forgotten, as it makes the index be made again; like the index, they trust a write
+// of the same size to keep each address in its slot. last_file is the file counted last in files.
 struct kept_origin {
     std::uint32_t occurrences = 0;
     std::uint32_t files = 0;

@@ -54,8 +54,8 @@ struct address_origin {
     std::uint32_t files = 0;        // the files it was found in, each once
     std::uint32_t first_source = 0; // for source_text; 0 for none (the clipboard, dropped text)
 };
-// The origin of g_emails[slot]: all zeros for an empty slot, one past the end, or a slot written
-// from outside the merges. A reorder keeps each address's origin with it.
+// The origin of g_emails[slot]: all zeros for an empty slot, one past the end, or a list whose
+// size a write from outside the merges changed. A reorder keeps each address's origin with it.
 address_origin origin_of(std::size_t slot) noexcept;
 // The path (raw bytes) of a first source, followed by "!" and the member's path for a member of
 // an archive or mail; "" for 0 and for a number the list does not know.
