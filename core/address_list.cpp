@@ -301,11 +301,6 @@ void add_emails(list_box& box, const std::vector<std::string>& emails, std::int3
     merge(box, emails, emails.size(), found, added);
 }
 
-void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, std::int32_t& found,
-                std::int32_t& added) {
-    merge(box, emails, found_in, found, added);
-}
-
 void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, const merge_sources& sources,
                 std::vector<std::uint32_t>& slots, std::int32_t& found, std::int32_t& added) {
     slots.clear();

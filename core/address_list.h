@@ -40,11 +40,6 @@ void new_list(list_box& box);
 // per spelling not listed yet, never once per occurrence.
 void add_emails(list_box& box, const email_batch& emails, std::int32_t& found, std::int32_t& added);
 void add_emails(list_box& box, const std::vector<std::string>& emails, std::int32_t& found, std::int32_t& added);
-// The same merge of addresses of which a scan kept only the first occurrences: found counts
-// found_in, the addresses the scan found with their repeats, instead of the size of emails.
-// The list, its order and the counts come out as a merge of all found_in would give them.
-void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, std::int32_t& found,
-                std::int32_t& added);
 
 // Where a listed address came from: how often the merges met it, in how many files, and the
 // first source it was met in. The clipboard and dropped text are no file: what they give
@@ -69,10 +64,12 @@ struct merge_sources {
     std::span<const std::string> texts;
     std::span<const std::uint32_t> of_entry;
 };
-// The merge of first occurrences above that counts none of them as occurrences: the run counts
-// them with count_found, by the slot each landed in. A new address takes its entry's source as
-// its first; slots gets one value per address: where it is listed (a repeat by the rules too),
-// or k_no_slot for one the rules left out and an empty text.
+// The file run's merge of the addresses its units met first, of which found counts found_in,
+// the addresses found with their repeats, instead of the size of emails: the list, its order
+// and the counts come out as a merge of all found_in would give them. It counts none of them as
+// occurrences: the run counts them with count_found, by the slot each landed in. A new address takes its entry's source
+// as its first; slots gets one value per address: where it is listed (a repeat by the rules too), or k_no_slot for one
+// the rules left out and an empty text.
 inline constexpr std::uint32_t k_no_slot = 0xFFFFFFFF;
 void add_emails(list_box& box, const email_batch& emails, std::size_t found_in, const merge_sources& sources,
                 std::vector<std::uint32_t>& slots, std::int32_t& found, std::int32_t& added);

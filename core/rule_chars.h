@@ -4,6 +4,7 @@
 // satisfies() so that what one finds the other accepts; private to core.
 
 #include "core/address_rules.h"
+#include "core/utf8.h"
 
 #include <cstddef>
 #include <string_view>
@@ -68,35 +69,10 @@ inline bool is_letter_beyond_ascii(char32_t cp) noexcept {
              in(0x1F000, 0x1FBFF) || cp >= 0xE0000);
 }
 
-// The length of the valid UTF-8 sequence at p (p < end) and its code point; 0 when the
-// bytes there are no valid sequence (overlong forms, surrogates and stray bytes included).
+// The length of the valid multi-byte UTF-8 sequence at p (p < end) and its code point; 0 when
+// none is there.
 inline std::size_t decode_forward(const char* p, const char* end, char32_t& cp) noexcept {
-    const auto b0 = static_cast<unsigned char>(*p);
-    std::size_t n = 0;
-    char32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2, cp = b0 & 0x1FU, min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3, cp = b0 & 0x0FU, min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4, cp = b0 & 0x07U, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < n) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(p[i]);
-        if ((b & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (b & 0x3FU);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    return n;
+    return decode_utf8_sequence(p, end, cp);
 }
 
 // The length of the valid UTF-8 sequence that ends just before q (begin < q), or 0.

@@ -65,12 +65,17 @@ bool turn_reader::open(const std::string& path) {
 }
 
 std::optional<std::string_view> turn_reader::next() {
-    if (!m_taking_turns) {
-        return m_inner->next();
-    }
+    return m_taking_turns ? read_on(file_reader::k_chunk_size) : m_inner->next();
+}
+
+std::optional<std::string_view> turn_reader::next_at_most(std::size_t bytes) {
+    return m_taking_turns ? read_on(std::min(bytes, file_reader::k_chunk_size)) : m_inner->next_at_most(bytes);
+}
+
+std::optional<std::string_view> turn_reader::read_on(std::size_t most) {
     if (m_served < m_held.size()) {
         // In pieces no larger than the reader's own chunks, as the scan is used to.
-        const std::size_t n = std::min(m_held.size() - m_served, file_reader::k_chunk_size);
+        const std::size_t n = std::min(m_held.size() - m_served, most);
         const std::string_view chunk(m_held.data() + m_served, n);
         m_served += n;
         return chunk;
@@ -82,19 +87,6 @@ std::optional<std::string_view> turn_reader::next() {
         return std::string_view();
     }
     return m_inner->next();
-}
-
-std::optional<std::string_view> turn_reader::next_at_most(std::size_t bytes) {
-    if (!m_taking_turns) {
-        return m_inner->next_at_most(bytes);
-    }
-    if (m_served < m_held.size()) {
-        const std::size_t n = std::min({m_held.size() - m_served, file_reader::k_chunk_size, bytes});
-        const std::string_view chunk(m_held.data() + m_served, n);
-        m_served += n;
-        return chunk;
-    }
-    return next();
 }
 
 bool turn_reader::seek(std::int64_t offset) {

@@ -53,6 +53,9 @@ public:
 
 private:
     void end_turn() noexcept;
+    // Under the turns: the next piece of what was held, at most most bytes, then the rest of
+    // the file as its reader gives it.
+    std::optional<std::string_view> read_on(std::size_t most);
 
     std::unique_ptr<chunk_reader> m_inner;
     read_turns& m_turns;

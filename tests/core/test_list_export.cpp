@@ -5,6 +5,7 @@
 #include "core/address_rules.h"
 #include "core/list_export.h"
 #include "tests/support/fake_list_box.h"
+#include "tests/support/found_in_files.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,26 +13,6 @@
 #include <QTest>
 
 #include <fstream>
-
-namespace {
-
-// Lists each address as found n times in the file at source, in the run's order.
-void list_found(const std::vector<std::tuple<std::string, std::uint32_t, std::string>>& rows) {
-    fake_list_box box;
-    std::int32_t found = 0;
-    std::int32_t added = 0;
-    std::vector<std::uint32_t> landed;
-    for (const auto& [address, n, source] : rows) {
-        email_batch batch;
-        batch.push(address);
-        const std::vector<std::string> texts{source};
-        const std::vector<std::uint32_t> of_entry{0};
-        add_emails(box, batch, n, merge_sources{texts, of_entry}, landed, found, added);
-        count_found(landed[0], n, new_file_number());
-    }
-}
-
-} // namespace
 
 class test_list_export : public QObject {
     Q_OBJECT
@@ -82,7 +63,7 @@ void test_list_export::fields() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, csv);
     QFETCH(QByteArray, json);
-    list_found({{"a@b.org", 1, text.toStdString()}});
+    found_in_files({{"a@b.org", 1, text.toStdString()}});
     const std::string c = export_list(export_format::csv);
     const std::string j = export_list(export_format::jsonl);
     const std::string csv_row = "a@b.org,1,1," + csv.toStdString() + "\r\n";
@@ -92,7 +73,7 @@ void test_list_export::fields() {
 }
 
 void test_list_export::list_as_csv_and_json_lines() {
-    list_found({{"b@x.org", 3, "/m/one.txt"}, {"a@y.net", 1, "/m/a.zip!in/b.eml"}, {"b@x.org", 2, "/m/two.txt"}});
+    found_in_files({{"b@x.org", 3, "/m/one.txt"}, {"a@y.net", 1, "/m/a.zip!in/b.eml"}, {"b@x.org", 2, "/m/two.txt"}});
     // A harvest of the clipboard: no file.
     fake_list_box box;
     std::int32_t found = 0;
@@ -125,7 +106,7 @@ void test_list_export::python_reads_the_csv_back() {
     for (std::size_t i = 0; i < sources.size(); ++i) {
         rows.emplace_back("u" + std::to_string(i) + "@x.org", static_cast<std::uint32_t>(i + 1), sources[i]);
     }
-    list_found(rows);
+    found_in_files(rows);
     QTemporaryDir dir;
     const std::string csv_path = dir.filePath("list.csv").toStdString();
     const std::string json_path = dir.filePath("list.jsonl").toStdString();
@@ -192,15 +173,15 @@ void test_list_export::domains() {
         rules.international = true;
         set_address_rules(rules);
     }
-    list_found({{"a@x.org", 2, "/1"},
-                {"b@X.ORG", 1, "/1"},
-                {"b\xc3\xbc"
-                 "cher@b\xc3\xbc"
-                 "cher.de",
-                 4, "/2"},
-                {"y@y.net", 1, "/2"},
-                {"c@x.org", 3, "/3"},
-                {"info@xn--bcher-kva.de", 1, "/3"}});
+    found_in_files({{"a@x.org", 2, "/1"},
+                    {"b@X.ORG", 1, "/1"},
+                    {"b\xc3\xbc"
+                     "cher@b\xc3\xbc"
+                     "cher.de",
+                     4, "/2"},
+                    {"y@y.net", 1, "/2"},
+                    {"c@x.org", 3, "/3"},
+                    {"info@xn--bcher-kva.de", 1, "/3"}});
     QStringList got;
     const std::vector<domain_row> rows = domain_table();
     for (const domain_row& r : rows) {
